@@ -33,7 +33,8 @@ FrameFormat formatFrom(ByteReader& input) {
     return format;
 }
 
-void checkVcd(std::span<const std::uint16_t> values, const FrameFormat& format, const LineTiming& timing) {
+void checkVcd(std::span<const std::uint16_t> values, const FrameFormat& format,
+              const LineTiming& timing) {
     std::ostringstream out;
     writeVcd(out, values, format, timing, "fuzz");
     std::istringstream lines(out.str());
@@ -46,10 +47,14 @@ void checkVcd(std::span<const std::uint16_t> values, const FrameFormat& format, 
         FUZZ_CHECK(t > last);
         last = t;
     }
-    FUZZ_CHECK(static_cast<std::uint64_t>(last) == nanosecondsAt(lineHalfBits(values.size(), format, timing), format.bitRate));
+    const std::uint64_t unitsPerSecond = vcdTimescale(format.bitRate).unitsPerSecond;
+    FUZZ_CHECK(
+        static_cast<std::uint64_t>(last) ==
+        timeUnitsAt(lineHalfBits(values.size(), format, timing), format.bitRate, unitsPerSecond));
 }
 
-void checkCsv(std::span<const std::uint16_t> values, const FrameFormat& format, const LineTiming& timing) {
+void checkCsv(std::span<const std::uint16_t> values, const FrameFormat& format,
+              const LineTiming& timing) {
     // Four samples a bit keep the output small; each row is one sample before the line's end.
     std::ostringstream out;
     const std::uint64_t sampleRate = 4ull * format.bitRate;
@@ -64,8 +69,8 @@ void checkCsv(std::span<const std::uint16_t> values, const FrameFormat& format, 
 }
 
 // Whether every frame reads back as sent, parity right and stop found.
-bool readsBack(std::span<const std::uint16_t> values, const FrameFormat& format, const LineTiming& timing,
-               ReceiverRate rate) {
+bool readsBack(std::span<const std::uint16_t> values, const FrameFormat& format,
+               const LineTiming& timing, ReceiverRate rate) {
     std::size_t frame = 0;
     bool right = true;
     receive(values, format, timing, rate, [&](const ReceivedFrame& received) {
@@ -82,12 +87,14 @@ bool withinTolerance(const FrameFormat& format, ReceiverRate rate) {
     const Tolerance bounds = tolerance(format);
     const Wide ratioNumerator = rate.numerator;
     const Wide ratioDenominator = Wide{rate.denominator} * format.bitRate;
-    return ratioNumerator * bounds.lowestDenominator >= Wide{bounds.lowestNumerator} * ratioDenominator &&
-           ratioNumerator * bounds.highestDenominator <= Wide{bounds.highestNumerator} * ratioDenominator;
+    return ratioNumerator * bounds.lowestDenominator >=
+               Wide{bounds.lowestNumerator} * ratioDenominator &&
+           ratioNumerator * bounds.highestDenominator <=
+               Wide{bounds.highestNumerator} * ratioDenominator;
 }
 
-void checkReceiver(std::span<const std::uint16_t> values, const FrameFormat& format, const LineTiming& timing,
-                   int mismatch) {
+void checkReceiver(std::span<const std::uint16_t> values, const FrameFormat& format,
+                   const LineTiming& timing, int mismatch) {
     LineTiming clean = timing;
     clean.faults = {};
     clean.breakBits = 0;
@@ -97,7 +104,8 @@ void checkReceiver(std::span<const std::uint16_t> values, const FrameFormat& for
         FUZZ_CHECK(readsBack(values, format, clean, rate));
 
     // Any rate, any errors: each frame takes its samples in time order, after the last frame's.
-    const std::size_t samples = static_cast<std::size_t>(format.dataBits) + (format.parity == Parity::None ? 2 : 3);
+    const std::size_t samples =
+        static_cast<std::size_t>(format.dataBits) + (format.parity == Parity::None ? 2 : 3);
     const std::uint64_t halfBits = lineHalfBits(values.size(), format, timing);
     std::optional<std::uint64_t> lastTick;
     std::uint64_t frames = 0;
@@ -107,7 +115,8 @@ void checkReceiver(std::span<const std::uint16_t> values, const FrameFormat& for
             FUZZ_CHECK(!lastTick || sample.tick > *lastTick);
             lastTick = sample.tick;
         }
-        FUZZ_CHECK(halfBitsAtTick(received.samples.front().tick, format.bitRate, rate) < static_cast<double>(halfBits));
+        FUZZ_CHECK(halfBitsAtTick(received.samples.front().tick, format.bitRate, rate) <
+                   static_cast<double>(halfBits));
         ++frames;
     });
     // A frame needs a space reading after a mark one, and takes a whole frame's readings.
@@ -123,8 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool hex = input.byte() % 2 == 1;
     LineTiming timing;
     timing.pause = static_cast<std::uint32_t>(input.byte() % 8);
-    const int mismatch = static_cast<int>(input.unsignedValue<std::uint16_t>() % 10001) - 5000; // -50 % to +50 %
-    timing.faults.flippedData = static_cast<std::uint16_t>(input.unsignedValue<std::uint16_t>() & ((1u << format.dataBits) - 1));
+    const int mismatch =
+        static_cast<int>(input.unsignedValue<std::uint16_t>() % 10001) - 5000; // -50 % to +50 %
+    timing.faults.flippedData = static_cast<std::uint16_t>(input.unsignedValue<std::uint16_t>() &
+                                                           ((1u << format.dataBits) - 1));
     const std::uint8_t flags = input.byte();
     timing.faults.flippedParity = (flags & 1) && format.parity != Parity::None;
     timing.faults.falseStop = (flags & 2) != 0;
@@ -135,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::uint16_t> values;
     try {
-        values = hex ? hexValues(text, format.dataBits) : textValues(text, encoding, format.dataBits);
+        values =
+            hex ? hexValues(text, format.dataBits) : textValues(text, encoding, format.dataBits);
     } catch (const InputError& error) {
         FUZZ_CHECK(*error.what() != '\0');
         return 0;

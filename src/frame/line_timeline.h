@@ -40,8 +40,13 @@ struct PlacedBit {
 // The whole line's length in half bits.
 std::uint64_t lineHalfBits(std::size_t frames, const FrameFormat& format, const LineTiming& timing);
 
-// Nanoseconds from the line's beginning to a half-bit boundary: round(h / (2 × rate) s),
-// computed in integers so that no rounding error piles up along a long text.
+// Time units from the line's beginning to a half-bit boundary, a unit being 1/unitsPerSecond s:
+// round(h × unitsPerSecond / (2 × rate)), computed in integers so that no rounding error piles
+// up along a long text.
+std::uint64_t timeUnitsAt(std::uint64_t halfBits, std::uint32_t bitRate,
+                          std::uint64_t unitsPerSecond);
+
+// The same in nanoseconds.
 std::uint64_t nanosecondsAt(std::uint64_t halfBits, std::uint32_t bitRate);
 
 // Every cell of the line in time order: idle before, each frame (with the pause before
