@@ -19,11 +19,11 @@ namespace {
 constexpr QSizeF kA4Landscape{842, 595};
 constexpr double kMargin = 28;
 constexpr double kTitleHeight = 56;
-constexpr double kAxisWidth = 48;      // voltage labels left of the curve
-constexpr double kLabelBand = 16;      // each frame's character above the curve
+constexpr double kAxisWidth = 48; // voltage labels left of the curve
+constexpr double kLabelBand = 16; // each frame's character above the curve
 constexpr double kPlotHeight = 52;
-constexpr double kTimeBand = 12;       // time labels under the curve
-constexpr double kCellHeight = 28;     // bit names and values
+constexpr double kTimeBand = 12;   // time labels under the curve
+constexpr double kCellHeight = 28; // bit names and values
 constexpr double kRowGap = 12;
 constexpr double kRowHeight = kLabelBand + kPlotHeight + kTimeBand + kCellHeight + kRowGap;
 constexpr double kReceiverBand = 14; // what the receiver read at each of its instants
@@ -34,7 +34,7 @@ constexpr std::uint64_t kMaxLeadHalfBits = 8;
 constexpr double kMinCellWidth = 30;
 
 const QColor kGrid(205, 205, 205);
-const QColor kAltered(200, 0, 0);       // bits sent wrong on purpose
+const QColor kAltered(200, 0, 0); // bits sent wrong on purpose
 const QColor kAlteredFill(255, 220, 220);
 const QColor kReceiver(0, 130, 0);
 
@@ -67,13 +67,17 @@ HandoutLayout::HandoutLayout(HandoutContent content, Pages pages) : content_(std
     // frame, cut to four bits (its cell then says how long it is); the last row ends with the
     // idle line.
     for (std::size_t i = 0; i < frames.size();) {
-        const std::uint64_t lead = rows_.empty() ? frames[i].startHalfBits
-                                                 : std::min<std::uint64_t>(frames[i].startHalfBits - frames[i - 1].endHalfBits, kMaxLeadHalfBits);
+        const std::uint64_t lead =
+            rows_.empty()
+                ? frames[i].startHalfBits
+                : std::min<std::uint64_t>(frames[i].startHalfBits - frames[i - 1].endHalfBits,
+                                          kMaxLeadHalfBits);
         Row row{frames[i].startHalfBits - lead, frames[i].endHalfBits};
         ++i;
-        while (i < frames.size() && frames[i].endHalfBits - row.startHalfBits +
-                                            (i + 1 == frames.size() ? lineEnd - frames[i].endHalfBits : 0) <=
-                                        maxHalfBits)
+        while (i < frames.size() &&
+               frames[i].endHalfBits - row.startHalfBits +
+                       (i + 1 == frames.size() ? lineEnd - frames[i].endHalfBits : 0) <=
+                   maxHalfBits)
             row.endHalfBits = frames[i++].endHalfBits;
         if (i == frames.size())
             row.endHalfBits = lineEnd;
@@ -85,15 +89,18 @@ HandoutLayout::HandoutLayout(HandoutContent content, Pages pages) : content_(std
     pointsPerHalfBit_ = plotWidth / static_cast<double>(std::max(longest, maxHalfBits / 2));
 
     const int rowsPerPage =
-        pages == Pages::A4 ? std::max(1, static_cast<int>((kA4Landscape.height() - 2 * kMargin - kTitleHeight) / rowHeight()))
-                           : std::max(1, static_cast<int>(rows_.size()));
+        pages == Pages::A4
+            ? std::max(1, static_cast<int>((kA4Landscape.height() - 2 * kMargin - kTitleHeight) /
+                                           rowHeight()))
+            : std::max(1, static_cast<int>(rows_.size()));
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
         if (r % rowsPerPage == 0)
             pages_.emplace_back();
         pages_.back().push_back(r);
     }
     pageSize_ = pages == Pages::A4 ? kA4Landscape
-                                   : QSizeF(kA4Landscape.width(), 2 * kMargin + kTitleHeight + rowsPerPage * rowHeight());
+                                   : QSizeF(kA4Landscape.width(),
+                                            2 * kMargin + kTitleHeight + rowsPerPage * rowHeight());
 }
 
 double HandoutLayout::rowHeight() const {
@@ -116,10 +123,12 @@ void HandoutLayout::render(QPainter& painter, int page) const {
     painter.setPen(Qt::black);
     painter.setFont(pageFont(14, true));
     const QRectF titleBox(kMargin, kMargin, width, 20);
-    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(painter.font()).elidedText(content_.title, Qt::ElideRight, width));
+    painter.drawText(
+        titleBox, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(painter.font()).elidedText(content_.title, Qt::ElideRight, width));
     painter.setFont(pageFont(12, true));
-    painter.drawText(QRectF(kMargin, kMargin + 20, width, 18), Qt::AlignLeft | Qt::AlignVCenter, content_.formatLine);
+    painter.drawText(QRectF(kMargin, kMargin + 20, width, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                     content_.formatLine);
     painter.setFont(pageFont(10));
     QString subtitle = content_.levels + QStringLiteral(" ; temps en µs");
     if (content_.beginAtRight)
@@ -157,26 +166,34 @@ void HandoutLayout::renderRow(QPainter& painter, const Row& row, double top) con
     const double highVolts = std::max({levels.markVolts(), levels.spaceVolts(), 0.0});
     const double pad = (highVolts - lowVolts) * 0.15;
     const auto yAt = [&](double volts) {
-        return plotBottom - (volts - (lowVolts - pad)) / (highVolts - lowVolts + 2 * pad) * kPlotHeight;
+        return plotBottom -
+               (volts - (lowVolts - pad)) / (highVolts - lowVolts + 2 * pad) * kPlotHeight;
     };
 
-    // Grid and labels: volts on the left, microseconds below, steps of 1, 2 or 5.
+    // Grid and labels: volts on the left at the line's two levels and 0 V, so that a reader
+    // finds the levels named (+12 V, 3,3 V) rather than round figures near them;
+    // microseconds below, steps of 1, 2 or 5.
     painter.setFont(pageFont(9));
-    const double voltStep = niceStep((highVolts - lowVolts) / 4);
-    for (double v = std::ceil((lowVolts - pad) / voltStep) * voltStep; v <= highVolts + pad + 1e-9; v += voltStep) {
+    std::vector<double> labelled{levels.markVolts(), levels.spaceVolts()};
+    if (levels.markVolts() != 0 && levels.spaceVolts() != 0)
+        labelled.push_back(0.0);
+    for (double v : labelled) {
         painter.setPen(QPen(kGrid, 0.5));
         painter.drawLine(QPointF(left, yAt(v)), QPointF(right, yAt(v)));
         painter.setPen(Qt::black);
-        const QString label = (v > 1e-9 ? QStringLiteral("+") : QString()) +
-                              frenchDecimal(v, decimalsFor(voltStep)) + QStringLiteral(" V");
-        painter.drawText(QRectF(left - kAxisWidth, yAt(v) - 7, kAxisWidth - 6, 14), Qt::AlignRight | Qt::AlignVCenter, label);
+        // A sign where the scale runs below 0 V, as RS-232 levels are read.
+        const QString label = (v > 0 && lowVolts < 0 ? QStringLiteral("+") : QString()) +
+                              QString::fromStdString(frame::frenchNumber(v)) + QStringLiteral(" V");
+        painter.drawText(QRectF(left - kAxisWidth, yAt(v) - 7, kAxisWidth - 6, 14),
+                         Qt::AlignRight | Qt::AlignVCenter, label);
     }
     const double startUs = microsecondsAt(static_cast<double>(row.startHalfBits), rate);
     const double endUs = microsecondsAt(static_cast<double>(row.endHalfBits), rate);
     const double pointsPerUs = (right - left) / (endUs - startUs);
     const double timeStep = niceStep(46 / pointsPerUs);
     const auto halfBitsAtUs = [&](double us) { return us * 2.0 * rate / 1e6; };
-    for (double t = std::ceil(startUs / timeStep - 1e-9) * timeStep; t <= endUs + 1e-9 * timeStep; t += timeStep) {
+    for (double t = std::ceil(startUs / timeStep - 1e-9) * timeStep; t <= endUs + 1e-9 * timeStep;
+         t += timeStep) {
         const double x = xAt(row, halfBitsAtUs(t));
         painter.setPen(QPen(kGrid, 0.5));
         painter.drawLine(QPointF(x, plotTop), QPointF(x, plotBottom));
@@ -194,7 +211,8 @@ void HandoutLayout::renderRow(QPainter& painter, const Row& row, double top) con
     const QFont valueFont = pageFont(10, true);
     for (const auto& placed : content_.cells) {
         const double start = static_cast<double>(std::max(placed.startHalfBits, row.startHalfBits));
-        const double end = static_cast<double>(std::min(placed.startHalfBits + placed.bit.halfBits, row.endHalfBits));
+        const double end = static_cast<double>(
+            std::min(placed.startHalfBits + placed.bit.halfBits, row.endHalfBits));
         if (end <= start)
             continue;
         const double y = yAt(placed.bit.mark ? levels.markVolts() : levels.spaceVolts());
@@ -209,8 +227,8 @@ void HandoutLayout::renderRow(QPainter& painter, const Row& row, double top) con
 
         const QRectF cell(std::min(x0, x1), cellTop, std::abs(x1 - x0), kCellHeight);
         const frame::BitRole role = placed.bit.role;
-        const QColor fill = placed.bit.altered                ? kAlteredFill
-                            : role == frame::BitRole::Data     ? QColor(255, 255, 255)
+        const QColor fill = placed.bit.altered               ? kAlteredFill
+                            : role == frame::BitRole::Data   ? QColor(255, 255, 255)
                             : role == frame::BitRole::Parity ? QColor(255, 244, 200)
                             : role == frame::BitRole::Idle   ? kIdleFill
                                                              : QColor(220, 232, 250);
@@ -223,7 +241,9 @@ void HandoutLayout::renderRow(QPainter& painter, const Row& row, double top) con
         painter.setPen(Qt::black);
         painter.setFont(nameFont);
         const bool cut = end - start < static_cast<double>(placed.bit.halfBits);
-        const QString name = cut ? QStringLiteral("%1 (%2 bits)").arg(cellName(placed.bit)).arg(placed.bit.halfBits / 2)
+        const QString name = cut ? QStringLiteral("%1 (%2 bits)")
+                                       .arg(cellName(placed.bit))
+                                       .arg(placed.bit.halfBits / 2)
                                  : cellName(placed.bit);
         painter.drawText(cell.adjusted(0, 2, 0, -kCellHeight / 2), Qt::AlignCenter, name);
         painter.setFont(valueFont);
@@ -235,8 +255,9 @@ void HandoutLayout::renderRow(QPainter& painter, const Row& row, double top) con
     painter.setPen(QPen(kCurve, 1.6));
     painter.drawPath(curve);
     if (content_.receiverRate)
-        renderReceiver(painter, row, cellTop + kCellHeight, left, right,
-                       [&](bool mark) { return yAt(mark ? levels.markVolts() : levels.spaceVolts()); });
+        renderReceiver(painter, row, cellTop + kCellHeight, left, right, [&](bool mark) {
+            return yAt(mark ? levels.markVolts() : levels.spaceVolts());
+        });
 
     // Each frame's character and code over its span.
     painter.setFont(pageFont(10, true));
@@ -249,8 +270,10 @@ void HandoutLayout::renderRow(QPainter& painter, const Row& row, double top) con
         const double x0 = xAt(row, spanStart);
         const double x1 = xAt(row, spanEnd);
         const QRectF box(std::min(x0, x1), top, std::abs(x1 - x0), kLabelBand - 4);
-        painter.drawText(box, Qt::AlignCenter, content_.frameLabels[static_cast<qsizetype>(frameIndex)]);
-        painter.drawLine(QPointF(box.left() + 2, box.bottom() + 2), QPointF(box.right() - 2, box.bottom() + 2));
+        painter.drawText(box, Qt::AlignCenter,
+                         content_.frameLabels[static_cast<qsizetype>(frameIndex)]);
+        painter.drawLine(QPointF(box.left() + 2, box.bottom() + 2),
+                         QPointF(box.right() - 2, box.bottom() + 2));
     };
     for (const auto& placed : content_.cells) {
         const std::uint64_t start = placed.startHalfBits;
@@ -272,16 +295,19 @@ void HandoutLayout::renderRow(QPainter& painter, const Row& row, double top) con
 
 // The receiver's instants as dots on the curve and ticks under the cells, the level it read at
 // each under the cells, and its verdict under the frames it read in this row.
-void HandoutLayout::renderReceiver(QPainter& painter, const Row& row, double top, double left, double right,
-                                   const std::function<double(bool)>& levelY) const {
+void HandoutLayout::renderReceiver(QPainter& painter, const Row& row, double top, double left,
+                                   double right, const std::function<double(bool)>& levelY) const {
     const std::uint32_t rate = content_.format.bitRate;
     painter.setFont(pageFont(8, true));
     for (qsizetype f = 0; f < static_cast<qsizetype>(content_.received.size()); ++f) {
         const frame::ReceivedFrame& received = content_.received[static_cast<std::size_t>(f)];
-        const double first = frame::halfBitsAtTick(received.samples.front().tick, rate, *content_.receiverRate);
-        const double last = frame::halfBitsAtTick(received.samples.back().tick, rate, *content_.receiverRate);
+        const double first =
+            frame::halfBitsAtTick(received.samples.front().tick, rate, *content_.receiverRate);
+        const double last =
+            frame::halfBitsAtTick(received.samples.back().tick, rate, *content_.receiverRate);
         // A frame belongs to the row where its start is read.
-        if (first < static_cast<double>(row.startHalfBits) || first >= static_cast<double>(row.endHalfBits))
+        if (first < static_cast<double>(row.startHalfBits) ||
+            first >= static_cast<double>(row.endHalfBits))
             continue;
         for (const frame::ReceiverSample& sample : received.samples) {
             const double at = frame::halfBitsAtTick(sample.tick, rate, *content_.receiverRate);

@@ -3,6 +3,7 @@
 #include "drawing.h"
 #include "output_file.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -18,22 +19,34 @@ constexpr double kPngPixelsPerPoint = 150.0 / 72.0;
 
 void writeSvg(const HandoutContent& content, QIODevice& device) {
     const HandoutLayout layout(content, HandoutLayout::Pages::OnePage);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&device);
-    svg.setResolution(72); // one SVG unit is one point
-    svg.setSize(layout.pageSize().toSize());
-    svg.setViewBox(QRectF(QPointF(0, 0), layout.pageSize()));
-    svg.setTitle(content.title + QStringLiteral(" : ") + content.formatLine);
-    svg.setDescription(content.levels);
-    QPainter painter(&svg);
-    painter.fillRect(QRectF(QPointF(0, 0), layout.pageSize()), Qt::white);
-    layout.render(painter, 0);
+    QBuffer drawn;
+    drawn.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&drawn);
+        svg.setResolution(72); // one SVG unit is one point
+        svg.setSize(layout.pageSize().toSize());
+        svg.setViewBox(QRectF(QPointF(0, 0), layout.pageSize()));
+        svg.setTitle(content.title + QStringLiteral(" : ") + content.formatLine);
+        svg.setDescription(content.levels);
+        QPainter painter(&svg);
+        painter.fillRect(QRectF(QPointF(0, 0), layout.pageSize()), Qt::white);
+        layout.render(painter, 0);
+    }
+    // The generator names the font's family alone; a browser that lacks it then falls back on
+    // a font of its own choosing, often a monospace one too wide for the cells.
+    QByteArray text = drawn.buffer();
+    const QByteArray family = pageFont(10).family().toUtf8();
+    text.replace("font-family=\"" + family + "\"", "font-family=\"'" + family + "', sans-serif\"");
+    if (device.write(text) != text.size())
+        throw OutputError("l'image SVG n'a pas pu être écrite");
 }
 
 void writePdf(const HandoutContent& content, QIODevice& device) {
     const HandoutLayout layout(content, HandoutLayout::Pages::A4);
-    writePdfPages(device, content.title + QStringLiteral(" : ") + content.formatLine, QPageLayout::Landscape,
-                  layout.pageCount(), [&](QPainter& painter, int page) { layout.render(painter, page); });
+    writePdfPages(device, content.title + QStringLiteral(" : ") + content.formatLine,
+                  QPageLayout::Landscape, layout.pageCount(),
+                  [&](QPainter& painter, int page) { layout.render(painter, page); });
 }
 
 void writePng(const HandoutContent& content, QIODevice& device) {

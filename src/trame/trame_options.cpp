@@ -34,7 +34,8 @@ constexpr std::array kOptions{
     OptionSpec{"pause", "N", "temps de repos entre deux trames, en bits, de 0 à 1000 (0)"},
     OptionSpec{"frequence", "HZ", "échantillons par seconde du CSV (100 par bit)"},
     OptionSpec{"debut-a-droite", "", "dessine le début de la trame à droite, comme la fenêtre"},
-    OptionSpec{"format", "F", "svg, pdf, png, vcd, csv, csv-fr ou json (selon l'extension, sinon vcd)"},
+    OptionSpec{"format", "F",
+               "svg, pdf, png, vcd, csv, csv-fr ou json (selon l'extension, sinon vcd)"},
     OptionSpec{"recepteur", "N", "débit du récepteur en bit/s (celui de l'émetteur)"},
     OptionSpec{"ecart", "P", "écart du débit du récepteur en %, de -50 à +50 (0)"},
     OptionSpec{"verdict", "", "écrit ce que le récepteur lit, une ligne par trame"},
@@ -42,9 +43,11 @@ constexpr std::array kOptions{
     OptionSpec{"inverser", "N,M", "bits envoyés inversés : 0 à 8 (données) ou P (parité)"},
     OptionSpec{"trame", "K", "numéro de la trame qui porte les erreurs (toutes)"},
     OptionSpec{"stop-faux", "", "envoie le bit de stop à l'espace (0)"},
-    OptionSpec{"pause-ligne", "N", "après la dernière trame, ligne tenue à l'espace (break), en bits, de 1 à 1000"},
+    OptionSpec{"pause-ligne", "N",
+               "après la dernière trame, ligne tenue à l'espace (break), en bits, de 1 à 1000"},
     OptionSpec{"exercice", "N", "écrit une feuille de N exercices (PDF), de 1 à 100"},
-    OptionSpec{"graine", "S", "graine de la feuille d'exercices : la même graine donne la même feuille"},
+    OptionSpec{"graine", "S",
+               "graine de la feuille d'exercices : la même graine donne la même feuille"},
     OptionSpec{"formats", "LISTE", "formats des exercices, comme 8E1,7O2,8N1.5 (8E1)"},
 };
 
@@ -55,12 +58,14 @@ QString helpText() {
         "        quarnel-trame --exercice N [options] -o FEUILLE.pdf\n"
         "Écrit les trames série d'un texte : document (SVG, PDF, PNG) ou fichier pour les\n"
         "analyseurs logiques (VCD), les tableurs (CSV) et WaveDrom (JSON).\n"
-        "TEXTE vaut - pour lire l'entrée standard.\n\n"
+        "TEXTE vaut - pour lire l'entrée standard. Un fichier VCD, CSV ou JSON qui ferait plus\n"
+        "de 2 Gio est refusé avant d'écrire quoi que ce soit.\n\n"
         "Options :\n");
     const auto line = [&](const QString& left, const QString& help) {
         text += QStringLiteral("  %1 %2\n").arg(left, -24).arg(help);
     };
-    line(QStringLiteral("-o FICHIER"), QStringLiteral("fichier à écrire, - pour la sortie standard (-)"));
+    line(QStringLiteral("-o FICHIER"),
+         QStringLiteral("fichier à écrire, - pour la sortie standard (-)"));
     for (const OptionSpec& option : kOptions) {
         QString left = QStringLiteral("--") + QLatin1String(option.name);
         if (*option.valueName)
@@ -104,8 +109,8 @@ std::uint64_t wholeNumber(const QString& option, const QString& given, std::uint
         throw BadValue{QStringLiteral("--%1 : %2 n'est pas un nombre entier (%3)")
                            .arg(option, quoted(given), what)};
     if (value < static_cast<qlonglong>(least) || static_cast<std::uint64_t>(value) > most)
-        throw BadValue{QStringLiteral("--%1 : %2 est hors limites (%3)")
-                           .arg(option, quoted(given), what)};
+        throw BadValue{
+            QStringLiteral("--%1 : %2 est hors limites (%3)").arg(option, quoted(given), what)};
     return static_cast<std::uint64_t>(value);
 }
 
@@ -120,7 +125,8 @@ std::optional<double> decimal(QString given) {
 frame::LineLevels lineLevels(const QCommandLineParser& parser) {
     frame::LineLevels levels;
     if (parser.isSet(QStringLiteral("niveaux")))
-        levels.kind = choice<frame::LevelKind>(QStringLiteral("niveaux"), parser.value(QStringLiteral("niveaux")),
+        levels.kind = choice<frame::LevelKind>(QStringLiteral("niveaux"),
+                                               parser.value(QStringLiteral("niveaux")),
                                                {{"rs232", frame::LevelKind::Rs232},
                                                 {"ttl", frame::LevelKind::Ttl},
                                                 {"ttl-inverse", frame::LevelKind::TtlInverted}});
@@ -130,11 +136,13 @@ frame::LineLevels lineLevels(const QCommandLineParser& parser) {
     const auto volts = decimal(given);
     if (levels.kind == frame::LevelKind::Rs232) {
         if (!volts || *volts < 3.0 || *volts > 25.0)
-            throw BadValue{QStringLiteral("--tension : %1 ne convient pas ; une tension RS-232 va de 3 à 25 V")
-                               .arg(quoted(given))};
+            throw BadValue{
+                QStringLiteral("--tension : %1 ne convient pas ; une tension RS-232 va de 3 à 25 V")
+                    .arg(quoted(given))};
     } else if (!volts || (*volts != 5.0 && *volts != 3.3)) {
-        throw BadValue{QStringLiteral("--tension : %1 ne convient pas ; le niveau haut TTL vaut 5 ou 3.3 V")
-                           .arg(quoted(given))};
+        throw BadValue{
+            QStringLiteral("--tension : %1 ne convient pas ; le niveau haut TTL vaut 5 ou 3.3 V")
+                .arg(quoted(given))};
     }
     levels.volts = *volts;
     return levels;
@@ -142,8 +150,8 @@ frame::LineLevels lineLevels(const QCommandLineParser& parser) {
 
 std::optional<OutputKind> kindNamed(const QString& name) {
     static const std::pair<const char*, OutputKind> kinds[] = {
-        {"svg", OutputKind::Svg},        {"pdf", OutputKind::Pdf}, {"png", OutputKind::Png},
-        {"vcd", OutputKind::Vcd},        {"csv", OutputKind::Csv}, {"csv-fr", OutputKind::CsvFrench},
+        {"svg", OutputKind::Svg},       {"pdf", OutputKind::Pdf}, {"png", OutputKind::Png},
+        {"vcd", OutputKind::Vcd},       {"csv", OutputKind::Csv}, {"csv-fr", OutputKind::CsvFrench},
         {"json", OutputKind::WaveJson},
     };
     for (const auto& [text, kind] : kinds)
@@ -161,7 +169,8 @@ OutputKind outputKind(const QCommandLineParser& parser, const QString& path) {
                                       "svg, pdf, png, vcd, csv, csv-fr, json")
                            .arg(quoted(name))};
     }
-    const QString suffix = path == QLatin1String("-") ? QString() : QFileInfo(path).suffix().toLower();
+    const QString suffix =
+        path == QLatin1String("-") ? QString() : QFileInfo(path).suffix().toLower();
     if (suffix.isEmpty())
         return OutputKind::Vcd;
     if (const auto kind = kindNamed(suffix))
@@ -178,28 +187,34 @@ int mismatchHundredths(const QString& given) {
         text = text.chopped(1).trimmed();
     const auto percent = decimal(text);
     const double hundredths = percent ? *percent * 100 : 0;
-    if (!percent || !std::isfinite(hundredths) || std::abs(hundredths - std::round(hundredths)) > 1e-6)
+    if (!percent || !std::isfinite(hundredths) ||
+        std::abs(hundredths - std::round(hundredths)) > 1e-6)
         throw BadValue{QStringLiteral("--ecart : %1 n'est pas un écart en %, comme 3, -2,5 ou +4 % "
                                       "(deux décimales au plus)")
                            .arg(quoted(given))};
     if (std::abs(*percent) > kMaxMismatchPercent)
-        throw BadValue{QStringLiteral("--ecart : %1 est hors limites (de -50 à +50 %)").arg(quoted(given))};
+        throw BadValue{
+            QStringLiteral("--ecart : %1 est hors limites (de -50 à +50 %)").arg(quoted(given))};
     return static_cast<int>(std::lround(hundredths));
 }
 
-std::optional<frame::ReceiverRate> receiverRate(const QCommandLineParser& parser, std::uint32_t senderRate) {
+std::optional<frame::ReceiverRate> receiverRate(const QCommandLineParser& parser,
+                                                std::uint32_t senderRate) {
     const bool byRate = parser.isSet(QStringLiteral("recepteur"));
     const bool byMismatch = parser.isSet(QStringLiteral("ecart"));
     if (byRate && byMismatch)
-        throw BadValue{QStringLiteral("--recepteur et --ecart disent tous deux le débit du récepteur : "
-                                      "donnez l'un ou l'autre")};
+        throw BadValue{
+            QStringLiteral("--recepteur et --ecart disent tous deux le débit du récepteur : "
+                           "donnez l'un ou l'autre")};
     if (byMismatch)
-        return frame::ReceiverRate::fromMismatch(senderRate, mismatchHundredths(parser.value(QStringLiteral("ecart"))));
+        return frame::ReceiverRate::fromMismatch(
+            senderRate, mismatchHundredths(parser.value(QStringLiteral("ecart"))));
     if (!byRate)
         return std::nullopt;
     const QString given = parser.value(QStringLiteral("recepteur"));
-    const std::uint64_t rate = wholeNumber(QStringLiteral("recepteur"), given, 1, frame::kMaxBitRate,
-                                           QStringLiteral("débit en bit/s de 1 à 10000000"));
+    const std::uint64_t rate =
+        wholeNumber(QStringLiteral("recepteur"), given, 1, frame::kMaxBitRate,
+                    QStringLiteral("débit en bit/s de 1 à 10000000"));
     if (2 * rate < senderRate || 2 * rate > 3 * std::uint64_t{senderRate})
         throw BadValue{QStringLiteral("--recepteur : %1 bit/s s'écarte de plus de 50 % du débit de "
                                       "l'émetteur (%2 bit/s)")
@@ -209,7 +224,8 @@ std::optional<frame::ReceiverRate> receiverRate(const QCommandLineParser& parser
 }
 
 // "3,P": data bits by weight and the parity bit, sent flipped.
-void flippedBits(const QString& given, const frame::FrameFormat& format, frame::FrameFaults& faults) {
+void flippedBits(const QString& given, const frame::FrameFormat& format,
+                 frame::FrameFaults& faults) {
     const bool hasParity = format.parity != frame::Parity::None;
     const QString bits = QStringLiteral("une trame de %1 bits de données a les bits 0 à %2%3")
                              .arg(format.dataBits)
@@ -219,14 +235,16 @@ void flippedBits(const QString& given, const frame::FrameFormat& format, frame::
         const QString bit = word.trimmed();
         if (bit.compare(QLatin1String("P"), Qt::CaseInsensitive) == 0) {
             if (!hasParity)
-                throw BadValue{QStringLiteral("--inverser : la trame n'a pas de bit de parité (--parite aucune)")};
+                throw BadValue{QStringLiteral(
+                    "--inverser : la trame n'a pas de bit de parité (--parite aucune)")};
             faults.flippedParity = true;
             continue;
         }
         bool ok = false;
         const int weight = bit.toInt(&ok);
         if (!ok || weight < 0 || weight >= format.dataBits)
-            throw BadValue{QStringLiteral("--inverser : le bit %1 n'existe pas ; %2").arg(quoted(bit), bits)};
+            throw BadValue{
+                QStringLiteral("--inverser : le bit %1 n'existe pas ; %2").arg(quoted(bit), bits)};
         faults.flippedData = static_cast<std::uint16_t>(faults.flippedData | (1u << weight));
     }
 }
@@ -238,16 +256,18 @@ void faultsFrom(const QCommandLineParser& parser, TrameRequest& request) {
     timing.faults.falseStop = parser.isSet(QStringLiteral("stop-faux"));
     if (parser.isSet(QStringLiteral("trame"))) {
         if (!timing.faults.any())
-            throw BadValue{QStringLiteral("--trame dit quelle trame porte les erreurs : donnez aussi "
-                                          "--inverser ou --stop-faux")};
-        timing.faultyFrame = wholeNumber(QStringLiteral("trame"), parser.value(QStringLiteral("trame")), 1,
-                                         1'000'000'000, QStringLiteral("numéro de trame à partir de 1")) -
-                             1;
+            throw BadValue{
+                QStringLiteral("--trame dit quelle trame porte les erreurs : donnez aussi "
+                               "--inverser ou --stop-faux")};
+        timing.faultyFrame =
+            wholeNumber(QStringLiteral("trame"), parser.value(QStringLiteral("trame")), 1,
+                        1'000'000'000, QStringLiteral("numéro de trame à partir de 1")) -
+            1;
     }
     if (parser.isSet(QStringLiteral("pause-ligne")))
         timing.breakBits = static_cast<std::uint32_t>(
-            wholeNumber(QStringLiteral("pause-ligne"), parser.value(QStringLiteral("pause-ligne")), 1,
-                        frame::kMaxBreak, QStringLiteral("de 1 à 1000 temps de bit")));
+            wholeNumber(QStringLiteral("pause-ligne"), parser.value(QStringLiteral("pause-ligne")),
+                        1, frame::kMaxBreak, QStringLiteral("de 1 à 1000 temps de bit")));
 }
 
 // "8E1", "7O2", "8N1.5": data bits, parity letter, stop bits.
@@ -256,18 +276,22 @@ frame::FrameFormat exerciseFormat(const QString& given, const frame::FrameFormat
     const QString word = given.trimmed().toUpper();
     const QString stop = word.mid(2);
     const auto bad = [&] {
-        return BadValue{QStringLiteral("--formats : %1 n'est pas un format comme 8E1, 7O2 ou 8N1.5 "
-                                       "(bits de données 5 à 9 ; parité N, E, O, M ou S ; stop 1, 1.5 ou 2)")
-                            .arg(quoted(given.trimmed()))};
+        return BadValue{
+            QStringLiteral("--formats : %1 n'est pas un format comme 8E1, 7O2 ou 8N1.5 "
+                           "(bits de données 5 à 9 ; parité N, E, O, M ou S ; stop 1, 1.5 ou 2)")
+                .arg(quoted(given.trimmed()))};
     };
     if (word.size() < 3 || word[0] < QLatin1Char('5') || word[0] > QLatin1Char('9'))
         throw bad();
     format.dataBits = word[0].digitValue();
-    static const std::pair<char, frame::Parity> parities[] = {
-        {'N', frame::Parity::None}, {'E', frame::Parity::Even}, {'O', frame::Parity::Odd},
-        {'M', frame::Parity::Mark}, {'S', frame::Parity::Space}};
-    const auto parity = std::find_if(std::begin(parities), std::end(parities),
-                                     [&](const auto& p) { return word[1] == QLatin1Char(p.first); });
+    static const std::pair<char, frame::Parity> parities[] = {{'N', frame::Parity::None},
+                                                              {'E', frame::Parity::Even},
+                                                              {'O', frame::Parity::Odd},
+                                                              {'M', frame::Parity::Mark},
+                                                              {'S', frame::Parity::Space}};
+    const auto parity = std::find_if(std::begin(parities), std::end(parities), [&](const auto& p) {
+        return word[1] == QLatin1Char(p.first);
+    });
     if (parity == std::end(parities))
         throw bad();
     format.parity = parity->second;
@@ -288,36 +312,43 @@ void exercisesFrom(const QCommandLineParser& parser, TrameRequest& request) {
     const bool formats = parser.isSet(QStringLiteral("formats"));
     if (!parser.isSet(QStringLiteral("exercice"))) {
         if (seed || formats)
-            throw BadValue{QStringLiteral("--%1 va avec --exercice N").arg(seed ? QStringLiteral("graine")
-                                                                                : QStringLiteral("formats"))};
+            throw BadValue{QStringLiteral("--%1 va avec --exercice N")
+                               .arg(seed ? QStringLiteral("graine") : QStringLiteral("formats"))};
         return;
     }
     request.task = TrameRequest::Task::Exercises;
-    exercises.count = static_cast<int>(wholeNumber(QStringLiteral("exercice"), parser.value(QStringLiteral("exercice")),
-                                                   1, kMaxExercises, QStringLiteral("de 1 à 100 exercices")));
+    exercises.count = static_cast<int>(
+        wholeNumber(QStringLiteral("exercice"), parser.value(QStringLiteral("exercice")), 1,
+                    kMaxExercises, QStringLiteral("de 1 à 100 exercices")));
     if (seed) {
         const QString given = parser.value(QStringLiteral("graine"));
         bool ok = false;
         const qulonglong value = given.toULongLong(&ok);
         if (!ok)
-            throw BadValue{QStringLiteral("--graine : %1 n'est pas un nombre entier (de 0 à 18446744073709551615)")
-                               .arg(quoted(given))};
+            throw BadValue{
+                QStringLiteral(
+                    "--graine : %1 n'est pas un nombre entier (de 0 à 18446744073709551615)")
+                    .arg(quoted(given))};
         exercises.seed = value;
     }
     if (formats) {
-        for (const QString& word : parser.value(QStringLiteral("formats")).split(QLatin1Char(','))) {
+        for (const QString& word :
+             parser.value(QStringLiteral("formats")).split(QLatin1Char(','))) {
             exercises.formats.push_back(exerciseFormat(word, request.format));
             if (exercises.formats.back().dataBits < frame::kExerciseMinDataBits)
-                throw BadValue{QStringLiteral("--formats : %1 a %2 bits de données ; les lettres a à w "
-                                              "(0x61 à 0x77) en demandent au moins 7")
-                                   .arg(quoted(word.trimmed()))
-                                   .arg(exercises.formats.back().dataBits)};
+                throw BadValue{
+                    QStringLiteral("--formats : %1 a %2 bits de données ; les lettres a à w "
+                                   "(0x61 à 0x77) en demandent au moins 7")
+                        .arg(quoted(word.trimmed()))
+                        .arg(exercises.formats.back().dataBits)};
         }
     } else {
         if (request.format.dataBits < frame::kExerciseMinDataBits)
-            throw BadValue{QStringLiteral("--exercice : %1 bits de données ne suffisent pas ; les lettres a à w "
-                                          "(0x61 à 0x77) en demandent au moins 7")
-                               .arg(request.format.dataBits)};
+            throw BadValue{
+                QStringLiteral(
+                    "--exercice : %1 bits de données ne suffisent pas ; les lettres a à w "
+                    "(0x61 à 0x77) en demandent au moins 7")
+                    .arg(request.format.dataBits)};
         exercises.formats.push_back(request.format);
     }
 }
@@ -346,15 +377,16 @@ TrameRequest requestFrom(const QCommandLineParser& parser) {
         format.stopHalfBits = choice<int>(QStringLiteral("stop"), value("stop"),
                                           {{"1", 2}, {"1.5", 3}, {"1,5", 3}, {"2", 4}});
     if (isSet("ordre"))
-        format.order = choice<frame::BitOrder>(QStringLiteral("ordre"), value("ordre"),
-                                               {{"lsb", frame::BitOrder::LsbFirst},
-                                                {"msb", frame::BitOrder::MsbFirst}});
+        format.order = choice<frame::BitOrder>(
+            QStringLiteral("ordre"), value("ordre"),
+            {{"lsb", frame::BitOrder::LsbFirst}, {"msb", frame::BitOrder::MsbFirst}});
     format.levels = lineLevels(parser);
     if (isSet("encodage"))
-        request.encoding = choice<frame::TextEncoding>(QStringLiteral("encodage"), value("encodage"),
-                                                       {{"utf-8", frame::TextEncoding::Utf8},
-                                                        {"latin1", frame::TextEncoding::Latin1},
-                                                        {"ascii", frame::TextEncoding::Ascii}});
+        request.encoding =
+            choice<frame::TextEncoding>(QStringLiteral("encodage"), value("encodage"),
+                                        {{"utf-8", frame::TextEncoding::Utf8},
+                                         {"latin1", frame::TextEncoding::Latin1},
+                                         {"ascii", frame::TextEncoding::Ascii}});
     if (isSet("pause"))
         request.timing.pause = static_cast<std::uint32_t>(
             wholeNumber(QStringLiteral("pause"), value("pause"), 0, frame::kMaxPause,
@@ -365,8 +397,8 @@ TrameRequest requestFrom(const QCommandLineParser& parser) {
                                          4'000'000'000ull, QStringLiteral("de 1 à 4000000000 Hz"));
     request.hex = isSet("hex");
     request.beginAtRight = isSet("debut-a-droite");
-    request.outputPath = parser.isSet(QStringLiteral("o")) ? parser.value(QStringLiteral("o"))
-                                                           : QStringLiteral("-");
+    request.outputPath =
+        parser.isSet(QStringLiteral("o")) ? parser.value(QStringLiteral("o")) : QStringLiteral("-");
     if (request.outputPath.isEmpty())
         throw BadValue{QStringLiteral("-o : le nom du fichier est vide")};
     request.receiver = receiverRate(parser, format.bitRate);
@@ -374,18 +406,22 @@ TrameRequest requestFrom(const QCommandLineParser& parser) {
     exercisesFrom(parser, request);
     if (isSet("tolerance")) {
         if (request.task == TrameRequest::Task::Exercises)
-            throw BadValue{QStringLiteral("--tolerance et --exercice sont deux travaux : donnez l'un ou l'autre")};
+            throw BadValue{QStringLiteral(
+                "--tolerance et --exercice sont deux travaux : donnez l'un ou l'autre")};
         request.task = TrameRequest::Task::Tolerance;
     }
     // A receiver and errors act on the frames of a text: a tolerance or a sheet has none.
     if (request.task != TrameRequest::Task::Frames)
-        for (const char* option : {"recepteur", "ecart", "verdict", "inverser", "stop-faux", "trame", "pause-ligne"})
+        for (const char* option :
+             {"recepteur", "ecart", "verdict", "inverser", "stop-faux", "trame", "pause-ligne"})
             if (isSet(option))
-                throw BadValue{QStringLiteral("--%1 va avec un texte à envoyer").arg(QLatin1String(option))};
+                throw BadValue{
+                    QStringLiteral("--%1 va avec un texte à envoyer").arg(QLatin1String(option))};
     request.verdicts = isSet("verdict");
     if (request.verdicts) {
         if (request.outputPath == QLatin1String("-") && parser.isSet(QStringLiteral("o")))
-            throw BadValue{QStringLiteral("--verdict écrit sur la sortie standard : donnez à -o un fichier")};
+            throw BadValue{
+                QStringLiteral("--verdict écrit sur la sortie standard : donnez à -o un fichier")};
         request.writeFile = parser.isSet(QStringLiteral("o"));
     }
     request.kind = outputKind(parser, request.outputPath);
@@ -411,7 +447,8 @@ bool isHandout(OutputKind kind) {
 ParsedArguments parseArguments(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("o")}, QString(), QStringLiteral("FICHIER")));
+    parser.addOption(
+        QCommandLineOption(QStringList{QStringLiteral("o")}, QString(), QStringLiteral("FICHIER")));
     for (const OptionSpec& option : kOptions)
         parser.addOption(QCommandLineOption(QStringList{QLatin1String(option.name)}, QString(),
                                             QLatin1String(option.valueName)));
@@ -420,21 +457,26 @@ ParsedArguments parseArguments(const QStringList& arguments) {
 
     if (!parser.parse(arguments)) {
         if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
-            return usageError(QStringLiteral("option inconnue : %1%2 (voir --help)")
-                                  .arg(unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
-                                       unknown.first()));
+            return usageError(
+                QStringLiteral("option inconnue : %1%2 (voir --help)")
+                    .arg(unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
+                         unknown.first()));
         // The parser's other refusal is an option given without its value; its English
         // message names the option between single quotes.
         const QString error = parser.errorText();
         const qsizetype open = error.indexOf(QLatin1Char('\''));
         const qsizetype close = error.indexOf(QLatin1Char('\''), open + 1);
-        const QString option = open >= 0 && close > open ? error.mid(open + 1, close - open - 1) : QString();
-        return usageError(QStringLiteral("l'option %1 attend une valeur (voir --help)").arg(quoted(option)));
+        const QString option =
+            open >= 0 && close > open ? error.mid(open + 1, close - open - 1) : QString();
+        return usageError(
+            QStringLiteral("l'option %1 attend une valeur (voir --help)").arg(quoted(option)));
     }
     if (parser.isSet(QStringLiteral("help")))
         return {ParsedArguments::Outcome::Help, {}, helpText()};
     if (parser.isSet(QStringLiteral("version")))
-        return {ParsedArguments::Outcome::Version, {}, QStringLiteral("quarnel-trame " QUARNEL_VERSION "\n")};
+        return {ParsedArguments::Outcome::Version,
+                {},
+                QStringLiteral("quarnel-trame " QUARNEL_VERSION "\n")};
 
     ParsedArguments parsed{ParsedArguments::Outcome::Run, {}, {}};
     try {
@@ -446,16 +488,20 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     if (parsed.request.task != TrameRequest::Task::Frames) {
         if (!positional.isEmpty())
             return usageError(QStringLiteral("--%1 n'envoie pas de texte : retirez %2")
-                                  .arg(parsed.request.task == TrameRequest::Task::Tolerance ? QStringLiteral("tolerance")
-                                                                                           : QStringLiteral("exercice"),
+                                  .arg(parsed.request.task == TrameRequest::Task::Tolerance
+                                           ? QStringLiteral("tolerance")
+                                           : QStringLiteral("exercice"),
                                        quoted(positional.first())));
         return parsed;
     }
     if (positional.isEmpty())
-        return usageError(QStringLiteral("il manque le texte à envoyer (- pour lire l'entrée standard ; voir --help)"));
+        return usageError(QStringLiteral(
+            "il manque le texte à envoyer (- pour lire l'entrée standard ; voir --help)"));
     if (positional.size() > 1)
-        return usageError(QStringLiteral("un seul texte est attendu, %1 sont donnés ; mettez le texte entre guillemets")
-                              .arg(positional.size()));
+        return usageError(
+            QStringLiteral(
+                "un seul texte est attendu, %1 sont donnés ; mettez le texte entre guillemets")
+                .arg(positional.size()));
     parsed.request.text = positional.first();
     return parsed;
 }

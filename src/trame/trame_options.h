@@ -17,6 +17,8 @@ enum class OutputKind { Svg, Pdf, Png, Vcd, Csv, CsvFrench, WaveJson };
 
 // Handouts draw each frame: a long text is refused rather than drawn on a hundred pages.
 inline constexpr std::size_t kMaxHandoutFrames = 100;
+// No reader a class uses opens more: a larger VCD, CSV or JSON only fills the disk.
+inline constexpr std::uint64_t kMaxOutputBytes = std::uint64_t{2} << 30;
 
 // The largest mismatch between the receiver's rate and the sender's that the command takes.
 inline constexpr int kMaxMismatchPercent = 50;
@@ -41,8 +43,8 @@ struct TrameRequest {
     frame::LineTiming timing;
     frame::TextEncoding encoding = frame::TextEncoding::Utf8;
     bool hex = false;
-    QString text;        // "-" reads standard input
-    QString outputPath;  // "-" is standard output
+    QString text;       // "-" reads standard input
+    QString outputPath; // "-" is standard output
     OutputKind kind = OutputKind::Vcd;
     std::uint64_t sampleRate = 0; // CSV samples per second
     bool beginAtRight = false;

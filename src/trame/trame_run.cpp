@@ -1,9 +1,9 @@
 #include "trame_run.h"
 
+#include "exercise_sheet.h"
 #include "handout_files.h"
 #include "line_writers.h"
 #include "number_text.h"
-#include "exercise_sheet.h"
 #include "output_file.h"
 #include "receiver.h"
 #include "text_values.h"
@@ -69,44 +69,95 @@ QStringList frameLabels(const TrameRequest& request, const std::string& text,
             labels << QString::fromStdString(frame::frameCode(value, dataBits));
         return labels;
     }
-    frame::forEachCharacter(text, request.encoding, dataBits, [&](const frame::EncodedCharacter& character) {
-        const char32_t c = character.codePoint;
-        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
-        const QString shown = control ? QString() : QStringLiteral("« %1 » ").arg(QString::fromUtf8(character.utf8));
-        for (std::size_t k = 0; k < character.values.size(); ++k) {
-            QString label = shown + QString::fromStdString(frame::frameCode(character.values[k], dataBits));
-            if (character.values.size() > 1)
-                label += QStringLiteral(" (%1/%2)").arg(k + 1).arg(character.values.size());
-            labels << label;
-        }
-    });
+    frame::forEachCharacter(
+        text, request.encoding, dataBits, [&](const frame::EncodedCharacter& character) {
+            const char32_t c = character.codePoint;
+            const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+            const QString shown =
+                control ? QString()
+                        : QStringLiteral("« %1 » ").arg(QString::fromUtf8(character.utf8));
+            for (std::size_t k = 0; k < character.values.size(); ++k) {
+                QString label =
+                    shown + QString::fromStdString(frame::frameCode(character.values[k], dataBits));
+                if (character.values.size() > 1)
+                    label += QStringLiteral(" (%1/%2)").arg(k + 1).arg(character.values.size());
+                labels << label;
+            }
+        });
     return labels;
 }
 
 HandoutContent handoutContent(const TrameRequest& request, const std::string& text,
                               const std::vector<std::uint16_t>& values) {
     HandoutContent content;
-    const QString shown = request.hex ? QStringLiteral("Valeurs %1").arg(QString::fromStdString(text).simplified())
-                                      : QStringLiteral("« %1 »").arg(QString::fromStdString(text));
+    const QString shown =
+        request.hex ? QStringLiteral("Valeurs %1").arg(QString::fromStdString(text).simplified())
+                    : QStringLiteral("« %1 »").arg(QString::fromStdString(text));
     content.title = shown;
     content.formatLine = QString::fromStdString(frame::describe(request.format));
     content.levels = QString::fromStdString(frame::describeLevels(request.format.levels));
     content.format = request.format;
-    frame::forEachPlacedBit(values, request.format, request.timing,
-                            [&](const frame::PlacedBit& placed) { content.cells.push_back(placed); });
+    frame::forEachPlacedBit(
+        values, request.format, request.timing,
+        [&](const frame::PlacedBit& placed) { content.cells.push_back(placed); });
     content.frameLabels = frameLabels(request, text, values);
     content.beginAtRight = request.beginAtRight;
     // Errors sent on purpose are shown with what a receiver at the sender's rate makes of them.
     const bool errorsSent = request.timing.faults.any() || request.timing.breakBits > 0;
     if (request.receiver || errorsSent) {
-        content.receiverRate = request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1});
-        frame::receive(values, request.format, request.timing, *content.receiverRate, [&](const frame::ReceivedFrame& received) {
-            content.received.push_back(received);
-            content.verdicts << QString::fromStdString(
-                frame::verdictLine(content.received.size(), received, request.format, request.encoding));
-        });
+        content.receiverRate =
+            request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1});
+        frame::receive(values, request.format, request.timing, *content.receiverRate,
+                       [&](const frame::ReceivedFrame& received) {
+                           content.received.push_back(received);
+                           content.verdicts << QString::fromStdString(
+                               frame::verdictLine(content.received.size(), received, request.format,
+                                                  request.encoding));
+                       });
     }
     return content;
+}
+
+// "9,3 Tio": a size as the refusal gives it, in binary units like the input's limit.
+std::string sizeText(std::uint64_t bytes) {
+    static constexpr const char* units[] = {"octets", "Kio", "Mio", "Gio", "Tio", "Pio", "Eio"};
+    double size = static_cast<double>(bytes);
+    std::size_t unit = 0;
+    while (size >= 1024 && unit + 1 < std::size(units)) {
+        size /= 1024;
+        ++unit;
+    }
+    QString number = QString::number(size, 'f', unit == 0 ? 0 : 1);
+    if (number.endsWith(QLatin1String(".0")))
+        number.chop(2);
+    return number.replace(QLatin1Char('.'), QLatin1Char(',')).toStdString() + " " + units[unit];
+}
+
+// Refuses at once a file no reader could open, before anything is written.
+void refuseHugeOutput(const TrameRequest& request, std::size_t frames) {
+    std::uint64_t bytes = 0;
+    std::string remedy = "raccourcissez le texte";
+    switch (request.kind) {
+    case OutputKind::Vcd:
+        bytes = frame::vcdBytesAtMost(frames, request.format, request.timing);
+        break;
+    case OutputKind::Csv:
+    case OutputKind::CsvFrench:
+        bytes = frame::csvBytesAtMost(frames, request.format, request.timing, request.sampleRate,
+                                      request.kind == OutputKind::Csv ? frame::CsvDialect::Point
+                                                                      : frame::CsvDialect::French);
+        remedy = "baissez --frequence ou raccourcissez le texte";
+        break;
+    case OutputKind::WaveJson:
+        bytes = frame::waveJsonBytesAtMost(frames, request.format, request.timing);
+        break;
+    default:
+        return;
+    }
+    if (bytes > kMaxOutputBytes)
+        throw InputRefused("le fichier ferait jusqu'à " + sizeText(bytes) +
+                           ", plus que la limite de " + sizeText(kMaxOutputBytes) +
+                           " ; rien n'a été écrit : " + remedy);
 }
 
 void writeOutput(const TrameRequest& request, const std::string& text,
@@ -131,11 +182,17 @@ void writeOutput(const TrameRequest& request, const std::string& text,
     case OutputKind::Csv:
     case OutputKind::CsvFrench:
         frame::writeCsv(out, values, request.format, request.timing, request.sampleRate,
-                        request.kind == OutputKind::Csv ? frame::CsvDialect::Point : frame::CsvDialect::French);
+                        request.kind == OutputKind::Csv ? frame::CsvDialect::Point
+                                                        : frame::CsvDialect::French);
         break;
-    case OutputKind::WaveJson:
-        frame::writeWaveJson(out, values, request.format, request.timing, title);
+    case OutputKind::WaveJson: {
+        std::vector<std::string> labels;
+        labels.reserve(values.size());
+        for (const QString& label : frameLabels(request, text, values))
+            labels.push_back(label.toStdString());
+        frame::writeWaveJson(out, values, request.format, request.timing, title, labels);
         break;
+    }
     default:
         break;
     }
@@ -146,17 +203,19 @@ void writeOutput(const TrameRequest& request, const std::string& text,
 
 // One line per frame the receiver reads, numbered from 1 in the order it reads them.
 void printVerdicts(const TrameRequest& request, const std::vector<std::uint16_t>& values) {
-    const frame::ReceiverRate rate = request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1});
+    const frame::ReceiverRate rate =
+        request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1});
     std::size_t number = 0;
     std::string lines;
-    frame::receive(values, request.format, request.timing, rate, [&](const frame::ReceivedFrame& received) {
-        lines += frame::verdictLine(++number, received, request.format, request.encoding);
-        lines += '\n';
-        if (lines.size() > (1u << 16)) {
-            std::fwrite(lines.data(), 1, lines.size(), stdout);
-            lines.clear();
-        }
-    });
+    frame::receive(
+        values, request.format, request.timing, rate, [&](const frame::ReceivedFrame& received) {
+            lines += frame::verdictLine(++number, received, request.format, request.encoding);
+            lines += '\n';
+            if (lines.size() > (1u << 16)) {
+                std::fwrite(lines.data(), 1, lines.size(), stdout);
+                lines.clear();
+            }
+        });
     std::fwrite(lines.data(), 1, lines.size(), stdout);
     std::fflush(stdout);
 }
@@ -200,21 +259,27 @@ int run(int argc, char** argv) {
             output.commit();
             return 0;
         }
-        const std::string text = request.text == QLatin1String("-") ? readStandardInput() : request.text.toStdString();
+        const std::string text =
+            request.text == QLatin1String("-") ? readStandardInput() : request.text.toStdString();
         if (text.empty())
-            throw InputRefused(request.text == QLatin1String("-") ? "l'entrée standard est vide : il n'y a rien à envoyer"
-                                                                  : "le texte est vide : il n'y a rien à envoyer");
-        const std::vector<std::uint16_t> values = request.hex
-                                                      ? frame::hexValues(text, request.format.dataBits)
-                                                      : frame::textValues(text, request.encoding, request.format.dataBits);
+            throw InputRefused(request.text == QLatin1String("-")
+                                   ? "l'entrée standard est vide : il n'y a rien à envoyer"
+                                   : "le texte est vide : il n'y a rien à envoyer");
+        const std::vector<std::uint16_t> values =
+            request.hex ? frame::hexValues(text, request.format.dataBits)
+                        : frame::textValues(text, request.encoding, request.format.dataBits);
         if (isHandout(request.kind) && values.size() > kMaxHandoutFrames)
             throw InputRefused("le texte fait " + std::to_string(values.size()) +
-                               " trames ; un document en dessine au plus " + std::to_string(kMaxHandoutFrames) +
+                               " trames ; un document en dessine au plus " +
+                               std::to_string(kMaxHandoutFrames) +
                                " (les formats vcd, csv et json n'ont pas cette limite)");
-        if (request.timing.faultyFrame != frame::kNoFrame && request.timing.faultyFrame >= values.size())
-            throw InputRefused("--trame : la trame " + std::to_string(request.timing.faultyFrame + 1) +
+        if (request.timing.faultyFrame != frame::kNoFrame &&
+            request.timing.faultyFrame >= values.size())
+            throw InputRefused("--trame : la trame " +
+                               std::to_string(request.timing.faultyFrame + 1) +
                                " n'existe pas ; le texte en fait " + std::to_string(values.size()));
         if (request.writeFile) {
+            refuseHugeOutput(request, values.size());
             OutputFile output(request.outputPath);
             writeOutput(request, text, values, output.device());
             output.commit();

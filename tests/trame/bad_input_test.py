@@ -11,6 +11,7 @@ from trame_tool import run
 
 COMMAND, WORK = sys.argv[1], sys.argv[2]
 MEGABYTE = ("Bonjour ! " * 104858)[:1 << 20].encode()
+HUNDRED_KB = b"a" * 102400
 
 # name, arguments (OUT is the output in a fresh folder), standard input, status, message part
 CASES = [
@@ -64,6 +65,17 @@ CASES = [
     ("output that is a folder", ["a", "-o", "WORK", "--format", "vcd"], None, 1, "est un dossier"),
     ("a megabyte as a handout", ["-", "-o", "OUT.pdf"], MEGABYTE, 1,
      "le texte fait 1048576 trames ; un document en dessine au plus 100"),
+    # Files no reader opens. 102400 frames of 11 bits and 4 idle bits at 19200 bit/s last
+    # 58.667 s: 234 667 500 000 samples at 4 GHz, rows of at most 21 bytes ("58." and 12
+    # decimals, ",-5,1" and the line break): 4.9 × 10^12 bytes, 4,5 Tio.
+    ("CSV at 4 GHz", ["-", "--format", "csv", "--frequence", "4000000000", "-o", "OUT.csv"],
+     HUNDRED_KB, 1, "le fichier ferait jusqu'à 4,5 Tio, plus que la limite de 2 Gio ; rien n'a été écrit"),
+    ("CSV at 4 GHz on standard output", ["-", "--format", "csv-fr", "--frequence", "4000000000"],
+     HUNDRED_KB, 1, "baissez --frequence"),
+    # A million pauses of 1000 bits: a thousand million bit times, each a character in every
+    # lane of the JSON.
+    ("JSON of long pauses", ["-", "--pause", "1000", "-o", "OUT.json"], MEGABYTE, 1,
+     "plus que la limite de 2 Gio ; rien n'a été écrit : raccourcissez le texte"),
     # The receiver and the errors sent on purpose.
     ("receiver 60 % fast", ["--ecart", "60", "a", "--verdict"], None, 2,
      "--ecart : « 60 » est hors limites (de -50 à +50 %)"),

@@ -3,6 +3,7 @@
 pdfinfo and pdftotext, the PNG by its pixels (ImageMagick gives them), where the curve is
 followed from left to right and must draw the bits worked by hand.
 Usage: handout_test.py QUARNEL_TRAME WORK_DIR"""
+import glob
 import os
 import re
 import subprocess
@@ -10,6 +11,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 sys.dont_write_bytecode = True  # keep the source tree clean
+from browser import text_boxes
 from trame_tool import run
 
 COMMAND, WORK = sys.argv[1], sys.argv[2]
@@ -100,7 +102,7 @@ def first_row_levels(path):
 B_FRAME = "0" + "01000010" + "0" + "1"
 O_FRAME = "0" + "11110110" + "0" + "1"
 
-svg = make("bonjour.svg", "Bonjour")
+svg = svg_path_bonjour = make("bonjour.svg", "Bonjour")
 status, _, err = tool("xmllint", "--noout", svg)
 check(status == 0, f"xmllint: {err}")
 status, _, err = tool("rsvg-convert", "-w", "1754", svg, "-o", os.path.join(WORK, "bonjour-svg.png"))
@@ -143,6 +145,51 @@ drawn, _ = first_row_levels(png)
 # Logic: idle 11, start 0, 'H' 1001000 LSB first 0001001, odd parity 1, stop 11, idle 11.
 check(drawn == "00" + "1" + "1110110" + "0" + "00" + "00",
       f"7O2 TTL PNG: the curve draws {drawn} (upper line = mark)")
+
+# A browser on a machine without DejaVu Sans (fontconfig shown only the Liberation fonts) sets
+# the handout's words in the sans-serif font the SVG falls back on, not in a monospace or serif
+# font of the browser's own choosing that would overflow the cells.
+browser_work = os.path.join(WORK, "browser")
+os.makedirs(browser_work, exist_ok=True)
+fonts_conf = os.path.join(browser_work, "without-dejavu.conf")
+with open(fonts_conf, "w", encoding="utf-8") as f:
+    dirs = "".join(f"<dir>{d}</dir>" for d in sorted(glob.glob("/usr/share/fonts/truetype/liberation*")))
+    f.write(f'<?xml version="1.0"?><fontconfig>{dirs}'
+            f'<include ignore_missing="yes">/etc/fonts/conf.d</include>'
+            f'<cachedir>{os.path.join(browser_work, "fc-cache")}</cachedir></fontconfig>')
+
+
+def start_widths(path):
+    return [b["width"] for b in text_boxes(path, browser_work, fonts_conf) if b["text"] == "Start"]
+
+
+# The same page with the family named outright, to compare at the same scale.
+with open(svg_path_bonjour, encoding="utf-8") as f:
+    page = f.read()
+family = re.search(r'<text[^>]*font-family="([^"]*)"', page)[1]
+widths = {}
+for name, replacement in (("ours", family), ("sans", "Liberation Sans"), ("mono", "monospace")):
+    path = os.path.join(browser_work, f"bonjour-{name}.svg")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(page.replace(f'font-family="{family}"', f'font-family="{replacement}"'))
+    widths[name] = start_widths(path)
+check(len(widths["ours"]) == 7 and widths["ours"] == widths["sans"] and widths["sans"] != widths["mono"],
+      f"SVG without DejaVu ({family}): 'Start' is {widths['ours'][:1]} wide, in Liberation Sans "
+      f"{widths['sans'][:1]}, in monospace {widths['mono'][:1]}")
+
+# The voltage axis names the line's own two levels (and 0 V between RS-232's), nothing else.
+LEVEL_LABELS = [
+    ([], {"+5 V", "0 V", "-5 V"}),
+    (["--tension", "12"], {"+12 V", "0 V", "-12 V"}),
+    (["--tension", "3"], {"+3 V", "0 V", "-3 V"}),
+    (["--niveaux", "ttl"], {"5 V", "0 V"}),
+    (["--niveaux", "ttl", "--tension", "3.3"], {"3,3 V", "0 V"}),
+    (["--niveaux", "ttl-inverse", "--tension", "3.3"], {"3,3 V", "0 V"}),
+]
+for options, expected in LEVEL_LABELS:
+    texts = svg_texts(make("levels.svg", "U", *options))
+    axis = {t for t in texts if re.fullmatch(r"[+-]?\d+(,\d+)? V", t)}
+    check(axis == expected, f"levels {options}: the axis reads {sorted(axis)}, expected {sorted(expected)}")
 
 # A long text wraps: two 8E1 frames a row, four rows an A4 page. 40 characters, "à" in two
 # frames: 41 frames, 21 rows, 6 pages.
