@@ -8,7 +8,7 @@ JOBS    ?= 2
 all: build
 
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh $(BUILD)
 
 configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DQUARNEL_WERROR=$(WERROR) >/dev/null

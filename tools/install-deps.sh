@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
+# Installs the Debian packages that building, running and testing need, and, given a build
+# folder, the npm package the tests render WaveJSON with, into that folder (never globally).
 # Quick and silent when everything is there; works without a terminal and as root.
+# Usage: tools/install-deps.sh [BUILD_DIR]
 set -euo pipefail
+build=${1:-}
 
 packages=(
   # build
@@ -27,6 +30,9 @@ packages=(
   libxcb1-dev
   # robustness: clang with libFuzzer and the sanitizer runtimes for the fuzz targets
   clang libclang-rt-14-dev
+  # quarnel-trame's files opened by the programs teachers open them with: GTKWave, LibreOffice
+  # Calc, a browser, and Node.js for WaveDrom's renderer
+  gtkwave libreoffice-calc-nogui chromium nodejs
 )
 
 missing=()
@@ -34,11 +40,30 @@ for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
-((${#missing[@]} == 0)) && exit 0
+# Node.js from elsewhere than Debian may bring npm with it; Debian's comes apart.
+command -v npm >/dev/null || missing+=(npm)
 
-echo "Installing: ${missing[*]}"
-sudo=()
-((EUID == 0)) || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if ((${#missing[@]} > 0)); then
+  echo "Installing: ${missing[*]}"
+  sudo=()
+  ((EUID == 0)) || sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# WaveDrom's renderer and the library that draws, at fixed versions, so that every machine
+# draws the same pictures.
+node_packages=(wavedrom-cli@3.2.0 wavedrom@3.7.0)
+if [[ -n $build ]]; then
+  node_dir=$build/node
+  for package in "${node_packages[@]}"; do
+    if ! grep -qs "\"version\": \"${package#*@}\"" "$node_dir/node_modules/${package%@*}/package.json"; then
+      echo "Installing ${node_packages[*]} into $node_dir"
+      mkdir -p "$node_dir"
+      npm install --prefix "$node_dir" --no-save --no-audit --no-fund --loglevel=error \
+        "${node_packages[@]}" >/dev/null
+      break
+    fi
+  done
+fi

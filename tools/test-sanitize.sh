@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${SANITIZE_BUILD:-build-asan}
 jobs=${SANITIZE_JOBS:-2}
+# This build folder's own copy of the npm tools the tests use.
+tools/install-deps.sh "$build"
 
 # -g1: line tables only, enough for every report's stack, and much quicker to build than -g.
 cmake -S . -B "$build" -G Ninja -DQUARNEL_WERROR=ON -DQUARNEL_SANITIZE=ON \

@@ -3,6 +3,7 @@
 decoder gives back every value of a table of formats with no parity or frame error; the French
 CSV is read as a spreadsheet reads it; the JSON is strict and its TxD lane is the line that
 the VCD holds. Usage: decode_test.py QUARNEL_TRAME WORK_DIR"""
+import csv
 import json
 import os
 import subprocess
@@ -10,35 +11,12 @@ import sys
 from fractions import Fraction
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-from trame_tool import decode, run, uart_options
+from trame_tool import CASES, decode, run, uart_options
 
 COMMAND, WORK = sys.argv[1], sys.argv[2]
 os.makedirs(WORK, exist_ok=True)
 
-# name, argument, options, the values a reader must find (worked by hand from the code tables)
-CASES = [
-    ("8E1-19200", "Bonjour", [], "42 6F 6E 6A 6F 75 72"),
-    ("7O2-9600", "Hi!", ["--debit", "9600", "--donnees", "7", "--parite", "impaire", "--stop", "2"],
-     "48 69 21"),
-    ("8N1-115200-ttl", "Az", ["--debit", "115200", "--parite", "aucune", "--niveaux", "ttl"], "41 7A"),
-    ("8M1-300-msb", "ok", ["--debit", "300", "--parite", "marque", "--ordre", "msb"], "6F 6B"),
-    ("8S1.5-1000000", "é€", ["--debit", "1000000", "--parite", "espace", "--stop", "1.5"],
-     "C3 A9 E2 82 AC"),
-    ("5N1.5-2400-hex", "15 0A 1F 00", ["--hex", "--debit", "2400", "--donnees", "5", "--parite",
-                                       "aucune", "--stop", "1.5"], "15 0A 1F 00"),
-    ("6E2-4800-msb-hex", "3F 2A 01", ["--hex", "--debit", "4800", "--donnees", "6", "--stop", "2",
-                                      "--ordre", "msb"], "3F 2A 01"),
-    ("9O1-57600-hex", "1FF 100 0AA", ["--hex", "--debit", "57600", "--donnees", "9", "--parite",
-                                      "impaire"], "1FF 100 0AA"),
-    ("8E1-latin1-ttl-inverse", "çà", ["--encodage", "latin1", "--niveaux", "ttl-inverse"], "E7 E0"),
-    ("7E1-ascii-pause-rs232-12V", "AT\r", ["--encodage", "ascii", "--donnees", "7", "--pause", "3",
-                                            "--tension", "12"], "41 54 0D"),
-    # A long line: 3289 frames, where a sum of rounded bit times would drift by microseconds.
-    ("8E1-a-to-w-143-times", "abcdefghijklmnopqrstuvw" * 143, [],
-     " ".join(["61 62 63 64 65 66 67 68 69 6A 6B 6C 6D 6E 6F 70 71 72 73 74 75 76 77"] * 143)),
-]
-
-# The voltages each level kind must give to mark (1) and space (0), as the issue defines them.
+# The voltages each level kind must give to mark (1) and space (0).
 LEVELS = {"rs232": {1: -5.0, 0: 5.0}, "ttl": {1: 5.0, 0: 0.0}, "ttl-inverse": {1: 0.0, 0: 5.0}}
 
 failures = []
@@ -53,19 +31,26 @@ def option(options, name, default):
     return options[options.index(name) + 1] if name in options else default
 
 
+VCD_UNITS = {"s": 1, "ms": 10**3, "us": 10**6, "ns": 10**9, "ps": 10**12, "fs": 10**15}
+
+
 def read_vcd(path):
-    """TxD and V_ligne changes as (time, value) lists, and the last time stamp."""
-    txd, volts, now, end = [], [], None, None
-    with open(path, encoding="utf-8") as f:
+    """TxD and V_ligne changes as (time, value) lists, the last time stamp, and the time unit
+    in seconds (a Fraction)."""
+    txd, volts, now, end, unit = [], [], None, None, None
+    with open(path, encoding="ascii") as f:
         for line in f:
             line = line.strip()
-            if line.startswith("#"):
+            if line.startswith("$timescale"):
+                number, name = line.split()[1:3]
+                unit = Fraction(int(number), VCD_UNITS[name])
+            elif line.startswith("#"):
                 now = end = int(line[1:])
             elif line in ("0!", "1!"):
                 txd.append((now, int(line[0])))
             elif line.startswith("r") and line.endswith('"'):
                 volts.append((now, float(line[1:-1])))
-    return txd, volts, end
+    return txd, volts, end, unit
 
 
 def level_at(changes, t):
@@ -94,16 +79,16 @@ def check_case(name, text, options, expected):
         status, _, err = run(COMMAND, [text, *options, "--format", kind, "-o", path])
         check(status == 0 and err == "", f"{name} {kind}: exit {status}, {err!r}")
 
-    # VCD: decoded at about 100 samples a bit (the file's time unit is the nanosecond).
-    downsample = max(1, 10**9 // (rate * 100))
-    values, err = decode(f"vcd:downsample={downsample}", paths["vcd"], uart)
+    # VCD: decoded at one sample per time unit, as PulseView samples it.
+    values, err = decode("vcd", paths["vcd"], uart)
     check(values == want, f"{name} vcd: sigrok decoded {values}, expected {want} {err}")
-    txd, volts, end = read_vcd(paths["vcd"])
-    # Every edge at round(k × bit time / 2): exact, never a sum of rounded steps.
+    txd, volts, end, unit = read_vcd(paths["vcd"])
+    # Every edge at round(k × bit time / 2) in the file's unit: exact, never a sum of rounded
+    # steps.
     for t, _ in txd:
-        k = round(Fraction(t * 2 * rate, 10**9))
-        check(abs(Fraction(t) - Fraction(k * 10**9, 2 * rate)) <= Fraction(1, 2),
-              f"{name} vcd: edge at {t} ns is not a rounded half-bit multiple")
+        k = round(Fraction(t) * unit * 2 * rate)
+        check(abs(Fraction(t) - Fraction(k, 2 * rate) / unit) <= Fraction(1, 2),
+              f"{name} vcd: edge at {t} is not a rounded half-bit multiple")
     check(end > txd[-1][0], f"{name} vcd: no time stamp after the last edge")
     check([v for _, v in volts] == [want_volts[b] for _, b in txd],
           f"{name} vcd: V_ligne {sorted(set(v for _, v in volts))}, expected {want_volts}")
@@ -113,11 +98,20 @@ def check_case(name, text, options, expected):
                          paths["csv"], uart)
     check(values == want, f"{name} csv: sigrok decoded {values}, expected {want} {err}")
 
-    # French CSV as a spreadsheet reads it: ';' between cells, a decimal comma, the same samples.
+    # French CSV as a spreadsheet reads it: ';' between cells, a decimal comma, every cell in
+    # quotes (a spreadsheet that also splits on ',' keeps each number whole), the same samples.
     with open(paths["csv"], encoding="utf-8") as f:
         point_rows = [line.rstrip("\n").split(",") for line in f][1:]
-    with open(paths["csv-fr"], encoding="utf-8") as f:
-        french_rows = [line.rstrip("\n").split(";") for line in f][1:]
+    with open(paths["csv-fr"], encoding="utf-8", newline="") as f:
+        french_lines = f.read().splitlines()
+    unquoted = [line for line in french_lines
+                if not (line.startswith('"') and line.endswith('"') and line.count('"') == 6)]
+    check(not unquoted,
+          f"{name} csv-fr: {len(unquoted)} lines with a cell out of quotes: {unquoted[:2]}")
+    french_rows = list(csv.reader(french_lines, delimiter=";", quotechar='"', strict=True))
+    check(french_rows[0] == ["temps (s)", "tension (V)", "TxD"],
+          f"{name} csv-fr: header {french_rows[0]}")
+    french_rows = french_rows[1:]
     check(len(french_rows) == len(point_rows) and all(len(r) == 3 for r in french_rows),
           f"{name} csv-fr: {len(french_rows)} rows, not three cells each as the CSV's {len(point_rows)}")
     step = 1.0 / (rate * 100)
@@ -130,24 +124,47 @@ def check_case(name, text, options, expected):
         if failures:
             break
 
-    # WaveJSON: strict JSON; its TxD lane sampled in each character is the VCD's line.
+    # WaveJSON: strict JSON; its TxD lane, each '.' holding the level before it, sampled in
+    # each character is the VCD's line, and a level is written only where it changes.
     def refuse(token):
         raise ValueError(f"not JSON: {token}")
     with open(paths["json"], encoding="utf-8") as f:
         wave = json.load(f, parse_constant=refuse)
     lanes = {lane["name"]: lane for lane in wave["signal"]}
     tx = lanes["TxD"]["wave"]
+    held, level = "", None
+    for c in tx:
+        level = level if c == "." else c
+        held += level
+    written = tx.replace(".", "")
+    check(all(a != b for a, b in zip(written, written[1:])), f"{name} json: TxD {tx} repeats a level")
     unit = Fraction(end, len(tx))
     from_vcd = "".join(str(level_at(txd, float(unit * (i + Fraction(1, 2))))) for i in range(len(tx)))
-    check(tx == from_vcd, f"{name} json: TxD {tx} against the VCD {from_vcd}")
+    check(held == from_vcd, f"{name} json: TxD {held} against the VCD {from_vcd}")
     bits = lanes["bits"]
-    check(len(bits["wave"]) == len(tx) and len(bits["data"]) == sum(c != "." for c in bits["wave"]),
+    check(len(bits["wave"]) == len(tx) and len(bits["data"]) == sum(c in "=23456789" for c in bits["wave"]),
           f"{name} json: the bit lane does not name one cell per value")
     check(bits["data"].count("Start") == len(want), f"{name} json: {bits['data'].count('Start')} Start")
+    frames = lanes["trames"]
+    check(len(frames["wave"]) == len(tx)
+          and len(frames["data"]) == sum(c in "=23456789" for c in frames["wave"]) == len(want),
+          f"{name} json: the frame lane does not name one cell per frame")
 
 
 for case in CASES:
     check_case(*case)
+
+# PulseView samples a VCD at one over its time unit and holds every sample: sigrok's reader,
+# which PulseView uses, must get 50 to 1000 samples a bit at any rate.
+for rate in (300, 9600, 19200, 115200, 1_000_000, 10_000_000):
+    path = os.path.join(WORK, f"rate-{rate}.vcd")
+    status, _, err = run(COMMAND, ["U", "--debit", str(rate), "--format", "vcd", "-o", path])
+    shown = subprocess.run(["sigrok-cli", "-I", "vcd", "-i", path, "--show"], capture_output=True,
+                           text=True, timeout=60).stdout
+    samplerate = [line.split(":")[1].strip() for line in shown.splitlines() if line.startswith("Samplerate")]
+    per_bit = Fraction(int(samplerate[0]), rate) if samplerate else 0
+    check(status == 0 and 50 <= per_bit <= 1000,
+          f"{rate} bit/s: sigrok samples the VCD at {samplerate} ({float(per_bit):.1f} a bit) {err}")
 
 # The process locale must not reach the files: under a French locale (built here from the
 # system's locale sources, so that none need be installed) every output is byte for byte the

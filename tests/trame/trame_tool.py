@@ -1,11 +1,37 @@
-"""What the quarnel-trame script tests share: running the command and decoding its files
-with sigrok-cli's UART decoder, which we did not write."""
+"""What the quarnel-trame script tests share: running the command, the table of formats its
+files are read back in, decoding them with sigrok-cli's UART decoder, which we did not write,
+and running the programs that open them within a time limit."""
 import os
+import signal
 import subprocess
 
 SIGROK_PARITY = {"paire": "even", "impaire": "odd", "aucune": "none", "marque": "one",
                  "espace": "zero"}
 SIGROK_STOP = {"1": "1.0", "1.5": "1.5", "2": "2.0"}
+
+# The formats that the files are read back in: name, argument, options, the values a reader
+# must find (worked by hand from the code tables).
+CASES = [
+    ("8E1-19200", "Bonjour", [], "42 6F 6E 6A 6F 75 72"),
+    ("7O2-9600", "Hi!", ["--debit", "9600", "--donnees", "7", "--parite", "impaire", "--stop", "2"],
+     "48 69 21"),
+    ("8N1-115200-ttl", "Az", ["--debit", "115200", "--parite", "aucune", "--niveaux", "ttl"], "41 7A"),
+    ("8M1-300-msb", "ok", ["--debit", "300", "--parite", "marque", "--ordre", "msb"], "6F 6B"),
+    ("8S1.5-1000000", "é€", ["--debit", "1000000", "--parite", "espace", "--stop", "1.5"],
+     "C3 A9 E2 82 AC"),
+    ("5N1.5-2400-hex", "15 0A 1F 00", ["--hex", "--debit", "2400", "--donnees", "5", "--parite",
+                                       "aucune", "--stop", "1.5"], "15 0A 1F 00"),
+    ("6E2-4800-msb-hex", "3F 2A 01", ["--hex", "--debit", "4800", "--donnees", "6", "--stop", "2",
+                                      "--ordre", "msb"], "3F 2A 01"),
+    ("9O1-57600-hex", "1FF 100 0AA", ["--hex", "--debit", "57600", "--donnees", "9", "--parite",
+                                      "impaire"], "1FF 100 0AA"),
+    ("8E1-latin1-ttl-inverse", "çà", ["--encodage", "latin1", "--niveaux", "ttl-inverse"], "E7 E0"),
+    ("7E1-ascii-pause-rs232-12V", "AT\r", ["--encodage", "ascii", "--donnees", "7", "--pause", "3",
+                                            "--tension", "12"], "41 54 0D"),
+    # A long line: 3289 frames, where a sum of rounded bit times would drift by microseconds.
+    ("8E1-a-to-w-143-times", "abcdefghijklmnopqrstuvw" * 143, [],
+     " ".join(["61 62 63 64 65 66 67 68 69 6A 6B 6C 6D 6E 6F 70 71 72 73 74 75 76 77"] * 143)),
+]
 
 
 def run(command, args, stdin=None, env=None, unset=()):
@@ -16,6 +42,21 @@ def run(command, args, stdin=None, env=None, unset=()):
     result = subprocess.run([command, *args], input=stdin, capture_output=True, timeout=120,
                             env=full_env)
     return result.returncode, result.stdout, result.stderr.decode("utf-8", "replace")
+
+
+def run_bounded(command, timeout, env=None, cwd=None):
+    """Runs a program that may start helpers of its own (LibreOffice, GTKWave) in a session of
+    its own, so that a hang kills all of them; returns (exit status, or None on a timeout,
+    stdout text, stderr text)."""
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                               errors="replace", env=env, cwd=cwd, start_new_session=True)
+    try:
+        out, err = process.communicate(timeout=timeout)
+        return process.returncode, out, err
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        out, err = process.communicate()
+        return None, out, err
 
 
 def uart_options(rate, data_bits, parity, stop, order):
