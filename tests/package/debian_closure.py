@@ -36,21 +36,23 @@ def installed_packages():
 def closure(depends_field):
     """Every installed package that the field, or an essential package, brings in.
 
-    Of the alternatives of a clause only the first installed one counts, as apt would keep
-    it: a package that only a later alternative names is not brought in."""
+    Deeper down, of the alternatives of a clause only the first installed one counts, as apt
+    would keep it: a package that only a later alternative names is not brought in. The
+    field's own alternatives all count: the package names them because any of them will do
+    (two packages of the same fonts, say, of which fontconfig prefers whichever is newer)."""
     packages, providers = installed_packages()
 
     def real(name):
         return ({name} if name in packages else set()) | providers.get(name, set())
 
-    def chosen(clauses):
+    def chosen(clauses, every_alternative=False):
         result = []
         for clause in clauses:
             installed = [min(real(alt)) for alt in clause if real(alt)]
-            result += installed[:1]
+            result += installed if every_alternative else installed[:1]
         return result
 
-    todo = chosen(_clauses(depends_field))
+    todo = chosen(_clauses(depends_field), every_alternative=True)
     todo += [name for name, p in packages.items() if p["essential"]]
     seen = set()
     while todo:
