@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace quarnel::trame {
@@ -49,6 +50,11 @@ constexpr std::array kOptions{
     OptionSpec{"graine", "S",
                "graine de la feuille d'exercices : la même graine donne la même feuille"},
     OptionSpec{"formats", "LISTE", "formats des exercices, comme 8E1,7O2,8N1.5 (8E1)"},
+    OptionSpec{"sortes", "LISTE",
+               "sortes d'exercices, à tour de rôle : caractere, dessin, parite, duree, debit, "
+               "format, recepteur (caractere,dessin,parite)"},
+    OptionSpec{"caracteres", "TEXTE",
+               "caractères des exercices ; \\r, \\n, \\t, \\0, \\xHH, \\\\ (les lettres a à w)"},
 };
 
 QString helpText() {
@@ -306,17 +312,44 @@ frame::FrameFormat exerciseFormat(const QString& given, const frame::FrameFormat
     return format;
 }
 
+// "duree,debit": the kinds of exercise, in the order the sheet takes them in turn.
+std::vector<frame::ExerciseKind> exerciseKinds(const QString& given) {
+    static const std::pair<const char*, frame::ExerciseKind> kinds[] = {
+        {"caractere", frame::ExerciseKind::ReadFrame}, {"dessin", frame::ExerciseKind::DrawFrame},
+        {"parite", frame::ExerciseKind::CheckParity},  {"duree", frame::ExerciseKind::Duration},
+        {"debit", frame::ExerciseKind::Rate},          {"format", frame::ExerciseKind::Format},
+        {"recepteur", frame::ExerciseKind::Receiver},
+    };
+    std::vector<frame::ExerciseKind> found;
+    for (const QString& word : given.split(QLatin1Char(','))) {
+        const QString name = word.trimmed();
+        const auto kind = std::find_if(std::begin(kinds), std::end(kinds), [&](const auto& k) {
+            return name == QLatin1String(k.first);
+        });
+        if (kind == std::end(kinds))
+            throw BadValue{QStringLiteral("--sortes : %1 n'est pas une sorte d'exercice ; sortes "
+                                          "possibles : caractere, dessin, parite, duree, debit, "
+                                          "format, recepteur")
+                               .arg(quoted(name))};
+        found.push_back(kind->second);
+    }
+    return found;
+}
+
 void exercisesFrom(const QCommandLineParser& parser, TrameRequest& request) {
     ExerciseRequest& exercises = request.exercises;
     const bool seed = parser.isSet(QStringLiteral("graine"));
     const bool formats = parser.isSet(QStringLiteral("formats"));
     if (!parser.isSet(QStringLiteral("exercice"))) {
-        if (seed || formats)
-            throw BadValue{QStringLiteral("--%1 va avec --exercice N")
-                               .arg(seed ? QStringLiteral("graine") : QStringLiteral("formats"))};
+        for (const char* option : {"graine", "formats", "sortes", "caracteres"})
+            if (parser.isSet(QLatin1String(option)))
+                throw BadValue{
+                    QStringLiteral("--%1 va avec --exercice N").arg(QLatin1String(option))};
         return;
     }
     request.task = TrameRequest::Task::Exercises;
+    // Characters of the teacher's own are checked against the formats below, one by one.
+    const bool ownCharacters = parser.isSet(QStringLiteral("caracteres"));
     exercises.count = static_cast<int>(
         wholeNumber(QStringLiteral("exercice"), parser.value(QStringLiteral("exercice")), 1,
                     kMaxExercises, QStringLiteral("de 1 à 100 exercices")));
@@ -335,7 +368,7 @@ void exercisesFrom(const QCommandLineParser& parser, TrameRequest& request) {
         for (const QString& word :
              parser.value(QStringLiteral("formats")).split(QLatin1Char(','))) {
             exercises.formats.push_back(exerciseFormat(word, request.format));
-            if (exercises.formats.back().dataBits < frame::kExerciseMinDataBits)
+            if (!ownCharacters && exercises.formats.back().dataBits < frame::kExerciseMinDataBits)
                 throw BadValue{
                     QStringLiteral("--formats : %1 a %2 bits de données ; les lettres a à w "
                                    "(0x61 à 0x77) en demandent au moins 7")
@@ -343,7 +376,7 @@ void exercisesFrom(const QCommandLineParser& parser, TrameRequest& request) {
                         .arg(exercises.formats.back().dataBits)};
         }
     } else {
-        if (request.format.dataBits < frame::kExerciseMinDataBits)
+        if (!ownCharacters && request.format.dataBits < frame::kExerciseMinDataBits)
             throw BadValue{
                 QStringLiteral(
                     "--exercice : %1 bits de données ne suffisent pas ; les lettres a à w "
@@ -351,6 +384,34 @@ void exercisesFrom(const QCommandLineParser& parser, TrameRequest& request) {
                     .arg(request.format.dataBits)};
         exercises.formats.push_back(request.format);
     }
+    if (parser.isSet(QStringLiteral("sortes")))
+        exercises.kinds = exerciseKinds(parser.value(QStringLiteral("sortes")));
+    if (parser.isSet(QStringLiteral("caracteres"))) {
+        try {
+            exercises.characters =
+                frame::parseCharacters(parser.value(QStringLiteral("caracteres")).toStdString());
+        } catch (const std::invalid_argument& bad) {
+            throw BadValue{QStringLiteral("--caracteres : ") + QString::fromStdString(bad.what())};
+        }
+        for (const frame::FrameFormat& format : exercises.formats)
+            for (std::uint16_t value : exercises.characters)
+                if (value >> format.dataBits)
+                    throw BadValue{
+                        QStringLiteral("--caracteres : %1 ne tient pas sur %2 bits de données "
+                                       "(format %3)")
+                            .arg(QString::fromStdString(frame::characterName(value)))
+                            .arg(format.dataBits)
+                            .arg(QString::fromStdString(frame::shortName(format)))};
+    }
+    const bool parityAsked = std::find(exercises.kinds.begin(), exercises.kinds.end(),
+                                       frame::ExerciseKind::CheckParity) != exercises.kinds.end();
+    const bool parityShows = std::any_of(
+        exercises.formats.begin(), exercises.formats.end(), [](const frame::FrameFormat& f) {
+            return f.parity == frame::Parity::Even || f.parity == frame::Parity::Odd;
+        });
+    if (parityAsked && !parityShows)
+        throw BadValue{QStringLiteral("--sortes parite : aucun format n'a de parité paire ou "
+                                      "impaire, où un bit inversé se verrait")};
 }
 
 TrameRequest requestFrom(const QCommandLineParser& parser) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exercise_set.h"
 #include "frame_format.h"
 #include "line_timeline.h"
 #include "receiver.h"
@@ -24,11 +25,14 @@ inline constexpr std::uint64_t kMaxOutputBytes = std::uint64_t{2} << 30;
 inline constexpr int kMaxMismatchPercent = 50;
 inline constexpr int kMaxExercises = 100;
 
-// An exercise sheet: how many exercises, drawn from which seed, in which formats.
+// An exercise sheet: how many exercises, drawn from which seed, of which kinds, in which
+// formats, on which characters.
 struct ExerciseRequest {
     int count = 0;
     std::optional<std::uint64_t> seed; // none: a new seed, printed on the sheet
     std::vector<frame::FrameFormat> formats;
+    std::vector<frame::ExerciseKind> kinds; // none: the three kinds of the first sheets
+    std::vector<std::uint16_t> characters;  // none: the letters a to w
 };
 
 // What one run of the command is asked to do.

@@ -1,0 +1,21 @@
+#include "receiver_marks.h"
+
+#include "drawing.h"
+
+namespace quarnel::trame {
+
+void drawReceiverReading(QPainter& painter, double x, double curveY, double bandTop,
+                         double bandHeight, bool mark) {
+    painter.save();
+    painter.setPen(QPen(kReceiverMark, 0.8));
+    painter.drawLine(QPointF(x, bandTop - 5), QPointF(x, bandTop + 2));
+    painter.setBrush(kReceiverMark);
+    painter.drawEllipse(QPointF(x, curveY), 2.2, 2.2);
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(pageFont(8, true));
+    painter.drawText(QRectF(x - 8, bandTop + 1, 16, bandHeight - 2), Qt::AlignCenter,
+                     mark ? QStringLiteral("1") : QStringLiteral("0"));
+    painter.restore();
+}
+
+} // namespace quarnel::trame
