@@ -151,10 +151,12 @@ Exercise rateExercise(const FrameFormat& base, std::uint16_t value, std::mt19937
     return e;
 }
 
-Exercise receiverExercise(const FrameFormat& format, std::uint16_t value, std::mt19937_64& random) {
+} // namespace
+
+Exercise receiverAnswered(const FrameFormat& format, std::uint16_t value, int mismatchHundredths) {
     Exercise e = answered(ExerciseKind::Receiver, format, value);
     ReceiverAnswer& r = e.receiver;
-    r.mismatchHundredths = kMismatches[drawBelow(random, std::size(kMismatches))];
+    r.mismatchHundredths = mismatchHundredths;
     r.rate = ReceiverRate::fromMismatch(format.bitRate, r.mismatchHundredths);
     const std::uint16_t values[] = {value};
     receive(values, format, LineTiming{}, r.rate, [&](const ReceivedFrame& frame) {
@@ -163,6 +165,12 @@ Exercise receiverExercise(const FrameFormat& format, std::uint16_t value, std::m
     });
     r.readRight = r.frame.value == value && r.frame.parityHolds != false && r.frame.stopFound;
     return e;
+}
+
+namespace {
+
+Exercise receiverExercise(const FrameFormat& format, std::uint16_t value, std::mt19937_64& random) {
+    return receiverAnswered(format, value, kMismatches[drawBelow(random, std::size(kMismatches))]);
 }
 
 } // namespace

@@ -129,6 +129,10 @@ ExerciseSet makeExercises(int count, std::uint64_t seed, const std::vector<Frame
 Exercise answered(ExerciseKind kind, const FrameFormat& format, std::uint16_t value,
                   const FrameFaults& faults = {});
 
+// A receiver exercise: the value sent in `format`, read by a receiver `mismatchHundredths`
+// hundredths of a percent off the sender's rate.
+Exercise receiverAnswered(const FrameFormat& format, std::uint16_t value, int mismatchHundredths);
+
 // The formats a format exercise hides, and whether the frames of `values` sent back to back
 // in `format` could be read as another of them: then the exercise has no single answer.
 const std::vector<FrameFormat>& commonFormats();
