@@ -11,7 +11,7 @@ import sys
 from fractions import Fraction
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-from trame_tool import CASES, decode, run, uart_options
+from trame_tool import CASES, level_at, read_vcd, decode, run, uart_options
 
 COMMAND, WORK = sys.argv[1], sys.argv[2]
 os.makedirs(WORK, exist_ok=True)
@@ -31,37 +31,6 @@ def option(options, name, default):
     return options[options.index(name) + 1] if name in options else default
 
 
-VCD_UNITS = {"s": 1, "ms": 10**3, "us": 10**6, "ns": 10**9, "ps": 10**12, "fs": 10**15}
-
-
-def read_vcd(path):
-    """TxD and V_ligne changes as (time, value) lists, the last time stamp, and the time unit
-    in seconds (a Fraction)."""
-    txd, volts, now, end, unit = [], [], None, None, None
-    with open(path, encoding="ascii") as f:
-        for line in f:
-            line = line.strip()
-            if line.startswith("$timescale"):
-                number, name = line.split()[1:3]
-                unit = Fraction(int(number), VCD_UNITS[name])
-            elif line.startswith("#"):
-                now = end = int(line[1:])
-            elif line in ("0!", "1!"):
-                txd.append((now, int(line[0])))
-            elif line.startswith("r") and line.endswith('"'):
-                volts.append((now, float(line[1:-1])))
-    return txd, volts, end, unit
-
-
-def level_at(changes, t):
-    value = changes[0][1]
-    for time, v in changes:
-        if time > t:
-            break
-        value = v
-    return value
-
-
 def check_case(name, text, options, expected):
     rate = int(option(options, "--debit", "19200"))
     data_bits = option(options, "--donnees", "8")
@@ -79,10 +48,12 @@ def check_case(name, text, options, expected):
         status, _, err = run(COMMAND, [text, *options, "--format", kind, "-o", path])
         check(status == 0 and err == "", f"{name} {kind}: exit {status}, {err!r}")
 
-    # VCD: decoded at one sample per time unit, as PulseView samples it.
-    values, err = decode("vcd", paths["vcd"], uart)
-    check(values == want, f"{name} vcd: sigrok decoded {values}, expected {want} {err}")
+    # VCD: decoded at about 100 samples a bit (the file's unit gives 100 to 999; sigrok takes
+    # its time over the long line at 520).
     txd, volts, end, unit = read_vcd(paths["vcd"])
+    downsample = max(1, int(1 / (unit * rate * 100)))
+    values, err = decode(f"vcd:downsample={downsample}", paths["vcd"], uart)
+    check(values == want, f"{name} vcd: sigrok decoded {values}, expected {want} {err}")
     # Every edge at round(k × bit time / 2) in the file's unit: exact, never a sum of rounded
     # steps.
     for t, _ in txd:
@@ -138,8 +109,8 @@ def check_case(name, text, options, expected):
         held += level
     written = tx.replace(".", "")
     check(all(a != b for a, b in zip(written, written[1:])), f"{name} json: TxD {tx} repeats a level")
-    unit = Fraction(end, len(tx))
-    from_vcd = "".join(str(level_at(txd, float(unit * (i + Fraction(1, 2))))) for i in range(len(tx)))
+    step = Fraction(end, len(tx))
+    from_vcd = "".join(str(level_at(txd, step * (i + Fraction(1, 2)))) for i in range(len(tx)))
     check(held == from_vcd, f"{name} json: TxD {held} against the VCD {from_vcd}")
     bits = lanes["bits"]
     check(len(bits["wave"]) == len(tx) and len(bits["data"]) == sum(c in "=23456789" for c in bits["wave"]),

@@ -9,15 +9,13 @@ import sys
 from fractions import Fraction
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-from trame_tool import CASES, run, run_bounded
+from trame_tool import CASES, VCD_UNITS, read_vcd, run, run_bounded
 
 COMMAND, WORK = sys.argv[1], sys.argv[2]
 
-# VCD time units, and the first letter by which GTKWave names the one it counts in.
-UNITS = {"s": 1, "ms": Fraction(1, 10**3), "us": Fraction(1, 10**6), "ns": Fraction(1, 10**9),
-         "ps": Fraction(1, 10**12), "fs": Fraction(1, 10**15)}
-DIMENSIONS = {"s": 1, "m": UNITS["ms"], "u": UNITS["us"], "n": UNITS["ns"], "p": UNITS["ps"],
-              "f": UNITS["fs"]}
+# The time unit GTKWave counts in, named by its first letter.
+DIMENSIONS = {"s": VCD_UNITS["s"], "m": VCD_UNITS["ms"], "u": VCD_UNITS["us"], "n": VCD_UNITS["ns"],
+              "p": VCD_UNITS["ps"], "f": VCD_UNITS["fs"]}
 
 # Braces quote the output path for Tcl, spaces and all.
 SCRIPT = """\
@@ -48,25 +46,6 @@ def check(condition, message):
     if not condition:
         failures.append(message)
     return condition
-
-
-def read_vcd(path):
-    """The time unit in seconds, TxD's changes as (seconds, level) and the last time stamp in
-    seconds, from the file's text; None for all three without a time unit."""
-    unit, now, changes = None, 0, []
-    with open(path, encoding="ascii", errors="replace") as f:
-        for line in f:
-            line = line.strip()
-            if line.startswith("$timescale"):
-                number, name = line.split()[1:3]
-                unit = int(number) * UNITS[name]
-            elif line.startswith("#"):
-                now = int(line[1:])
-            elif line in ("0!", "1!") and (not changes or changes[-1][1] != int(line[0])):
-                changes.append((now, int(line[0])))
-    if unit is None:
-        return None, None, None
-    return unit, [(t * unit, level) for t, level in changes], now * unit
 
 
 def read_found(path):
@@ -106,9 +85,12 @@ def check_case(name, text, options):
     short = sorted(n.rpartition(".")[2] for n in names)
     check(short == ["TxD", "V_ligne"],
           f"{name}: GTKWave found {names} ({found.get('facs')} facilities)")
-    unit, changes, end = read_vcd(vcd)
+    txd, _, end, unit = read_vcd(vcd)
     if not check(unit, f"{name}: no $timescale in the file"):
         return
+    # In seconds, and only where the level changes, as GTKWave lists them.
+    changes = [(t * unit, level) for i, (t, level) in enumerate(txd) if i == 0 or txd[i - 1][1] != level]
+    end *= unit
     dimension = DIMENSIONS.get(found.get("dimension"))
     if not check(dimension and found.get("max", "").isdigit(),
                  f"{name}: no time unit or end from GTKWave: {found}"):

@@ -17,7 +17,7 @@ import sys
 from fractions import Fraction
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-from trame_tool import decode, run, uart_options
+from trame_tool import decode, read_vcd, run, uart_options
 
 COMMAND, WORK = sys.argv[1], sys.argv[2]
 os.makedirs(WORK, exist_ok=True)
@@ -76,17 +76,9 @@ def bits_read(data_bits, parity):
     return 2 + data_bits + (parity != "aucune")
 
 
-VCD_UNITS = {"s": 1, "ms": 10**3, "us": 10**6, "ns": 10**9}
-
-
 def vcd_unit(path):
     """The VCD's time unit in seconds, from its $timescale."""
-    with open(path, encoding="ascii") as f:
-        for line in f:
-            if line.startswith("$timescale"):
-                number, name = line.split()[1:3]
-                return Fraction(int(number), VCD_UNITS[name])
-    raise ValueError(f"{path}: no $timescale")
+    return read_vcd(path)[3]
 
 
 def vcd_may_differ(data_bits, parity, percent, unit, sender=RATE):

@@ -4,6 +4,7 @@ and running the programs that open them within a time limit."""
 import os
 import signal
 import subprocess
+from fractions import Fraction
 
 SIGROK_PARITY = {"paire": "even", "impaire": "odd", "aucune": "none", "marque": "one",
                  "espace": "zero"}
@@ -57,6 +58,41 @@ def run_bounded(command, timeout, env=None, cwd=None):
         os.killpg(process.pid, signal.SIGKILL)
         out, err = process.communicate()
         return None, out, err
+
+
+# A VCD's $timescale units, in seconds.
+VCD_UNITS = {"s": Fraction(1), "ms": Fraction(1, 10**3), "us": Fraction(1, 10**6),
+             "ns": Fraction(1, 10**9), "ps": Fraction(1, 10**12), "fs": Fraction(1, 10**15)}
+
+
+def read_vcd(path):
+    """A VCD as quarnel-trame writes it, read as text: TxD's changes as (time, 0 or 1) and
+    V_ligne's as (time, volts), in the file's unit, the last time stamp, and that unit in
+    seconds (None without a $timescale)."""
+    txd, volts, now, unit = [], [], 0, None
+    with open(path, encoding="ascii", errors="replace") as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("$timescale"):
+                number, name = line.split()[1:3]
+                unit = int(number) * VCD_UNITS[name]
+            elif line.startswith("#"):
+                now = int(line[1:])
+            elif line in ("0!", "1!"):
+                txd.append((now, int(line[0])))
+            elif line.startswith("r") and line.endswith('"'):
+                volts.append((now, float(line[1:-1])))
+    return txd, volts, now, unit
+
+
+def level_at(changes, t):
+    """The value a list of (time, value) changes holds at time t."""
+    value = changes[0][1]
+    for time, v in changes:
+        if time > t:
+            break
+        value = v
+    return value
 
 
 def uart_options(rate, data_bits, parity, stop, order):

@@ -12,7 +12,7 @@ from fractions import Fraction
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 from browser import text_boxes
-from trame_tool import run
+from trame_tool import level_at, read_vcd, run
 
 COMMAND, WORK, WAVEDROM = sys.argv[1], sys.argv[2], sys.argv[3]
 if not os.access(WAVEDROM, os.X_OK):
@@ -53,28 +53,6 @@ def check(condition, message):
         failures.append(message)
 
 
-def read_vcd(path):
-    """TxD's changes as (time, level) and the last time stamp, in the file's own unit."""
-    changes, now = [], 0
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            line = line.strip()
-            if line.startswith("#"):
-                now = int(line[1:])
-            elif line in ("0!", "1!"):
-                changes.append((now, line[0]))
-    return changes, now
-
-
-def level_at(changes, t):
-    level = changes[0][1]
-    for time, value in changes:
-        if time > t:
-            break
-        level = value
-    return level
-
-
 def check_case(name, text, options, rate, unit, frame_names):
     paths = {kind: os.path.join(WORK, f"{name}.{kind}") for kind in ("json", "vcd", "svg")}
     for kind in ("json", "vcd"):
@@ -107,9 +85,9 @@ def check_case(name, text, options, rate, unit, frame_names):
     for c in tx:
         level = level if c == "." else c
         held += level
-    changes, end = read_vcd(paths["vcd"])
+    changes, _, end, _ = read_vcd(paths["vcd"])
     step = Fraction(end, len(tx))
-    from_vcd = "".join(level_at(changes, step * i + step / 2) for i in range(len(tx)))
+    from_vcd = "".join(str(level_at(changes, step * i + step / 2)) for i in range(len(tx)))
     check(held == from_vcd, f"{name}: TxD {held} against the VCD {from_vcd}")
 
     # Time labels: one token per character boundary (and WaveDrom's appended one past the
