@@ -1,6 +1,7 @@
 """What the quarnel-trame script tests share: running the command, the table of formats its
 files are read back in, decoding them with sigrok-cli's UART decoder, which we did not write,
 and running the programs that open them within a time limit."""
+import bisect
 import os
 import signal
 import subprocess
@@ -86,13 +87,9 @@ def read_vcd(path):
 
 
 def level_at(changes, t):
-    """The value a list of (time, value) changes holds at time t."""
-    value = changes[0][1]
-    for time, v in changes:
-        if time > t:
-            break
-        value = v
-    return value
+    """The value a list of (time, value) changes, in time order, holds at time t."""
+    index = bisect.bisect_right(changes, t, key=lambda change: change[0])
+    return changes[max(index - 1, 0)][1]
 
 
 def uart_options(rate, data_bits, parity, stop, order):
