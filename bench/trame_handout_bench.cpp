@@ -12,9 +12,9 @@
 
 namespace {
 
-quarnel::trame::HandoutContent lettersAtoW() {
+quarnel::document::HandoutContent lettersAtoW() {
     using namespace quarnel;
-    trame::HandoutContent content;
+    document::HandoutContent content;
     content.title = QStringLiteral("« abcdefghijklmnopqrstuvw »");
     content.formatLine = QString::fromStdString(frame::describe(content.format));
     content.levels = QString::fromStdString(frame::describeLevels(content.format.levels));
@@ -28,7 +28,7 @@ quarnel::trame::HandoutContent lettersAtoW() {
     return content;
 }
 
-template <void (*Write)(const quarnel::trame::HandoutContent&, QIODevice&)>
+template <void (*Write)(const quarnel::document::HandoutContent&, QIODevice&)>
 void BM_Handout(benchmark::State& state) {
     const auto content = lettersAtoW();
     for (auto _ : state) {
@@ -41,7 +41,7 @@ void BM_Handout(benchmark::State& state) {
 
 // Forty exercises in three formats: fourteen pages of exercises and six of answers.
 void BM_ExerciseSheet40(benchmark::State& state) {
-    quarnel::trame::ExerciseRequest request;
+    quarnel::frame::ExerciseRequest request;
     request.count = 40;
     request.seed = 2026;
     for (const auto& [dataBits, parity] : {std::pair{8, quarnel::frame::Parity::Even},
@@ -55,7 +55,7 @@ void BM_ExerciseSheet40(benchmark::State& state) {
     for (auto _ : state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        quarnel::trame::writeExerciseSheet(request, buffer);
+        quarnel::document::writeExerciseSheet(request, buffer);
         benchmark::DoNotOptimize(buffer.data().size());
     }
 }
@@ -75,9 +75,9 @@ void BM_WindowChartOneFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WindowChartOneFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Handout<quarnel::trame::writeSvg>)->Name("BM_HandoutSvg")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Handout<quarnel::trame::writePdf>)->Name("BM_HandoutPdf")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Handout<quarnel::trame::writePng>)->Name("BM_HandoutPng")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Handout<quarnel::document::writeSvg>)->Name("BM_HandoutSvg")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Handout<quarnel::document::writePdf>)->Name("BM_HandoutPdf")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Handout<quarnel::document::writePng>)->Name("BM_HandoutPng")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExerciseSheet40)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -501,10 +501,6 @@ ParsedArguments usageError(const QString& message) {
 
 } // namespace
 
-bool isHandout(OutputKind kind) {
-    return kind == OutputKind::Svg || kind == OutputKind::Pdf || kind == OutputKind::Png;
-}
-
 ParsedArguments parseArguments(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);

@@ -8,7 +8,7 @@
 
 class QPainter;
 
-namespace quarnel::trame {
+namespace quarnel::document {
 
 // A line as an oscilloscope shows it: a graticule of 10 × 8 divisions, a time base and a
 // vertical scale in 1-2-5 steps, the trigger on the first falling edge at a fixed place.
@@ -42,4 +42,4 @@ void drawScopeScreen(QPainter& painter, const QRectF& screen, const ScopeScreen&
 QString timePerDivText(double secondsPerDiv);
 QString voltsPerDivText(double voltsPerDiv);
 
-} // namespace quarnel::trame
+} // namespace quarnel::document

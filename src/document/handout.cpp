@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quarnel::trame {
+namespace quarnel::document {
 
 namespace {
 
@@ -333,4 +333,4 @@ void HandoutLayout::renderReceiver(QPainter& painter, const Row& row, double top
     }
 }
 
-} // namespace quarnel::trame
+} // namespace quarnel::document

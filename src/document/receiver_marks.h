@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <functional>
 
-namespace quarnel::trame {
+namespace quarnel::document {
 
 // A receiver's reading drawn the way the handouts show it: a dot where it reads the curve, a
 // tick over the band under the frame, and the level it read in that band.
@@ -12,4 +12,4 @@ inline const QColor kReceiverMark(0, 130, 0);
 void drawReceiverReading(QPainter& painter, double x, double curveY, double bandTop,
                          double bandHeight, bool mark);
 
-} // namespace quarnel::trame
+} // namespace quarnel::document

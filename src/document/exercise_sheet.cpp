@@ -14,7 +14,7 @@
 #include <cmath>
 #include <random>
 
-namespace quarnel::trame {
+namespace quarnel::document {
 
 namespace {
 
@@ -22,8 +22,8 @@ using frame::BitRole;
 using frame::Exercise;
 using frame::ExerciseKind;
 using frame::FrameBit;
-using trame::ScopeScreen;
-using trame::ScopeSegment;
+using document::ScopeScreen;
+using document::ScopeSegment;
 
 // Page geometry, in points: A4 portrait, three exercises a page, one of each kind.
 constexpr QSizeF kA4Portrait{595, 842};
@@ -912,7 +912,7 @@ private:
 
 } // namespace
 
-void writeExerciseSheet(const ExerciseRequest& request, QIODevice& device) {
+void writeExerciseSheet(const frame::ExerciseRequest& request, QIODevice& device) {
     const ExerciseSheet sheet(frame::makeChosenExercises(
         request.count, request.seed ? *request.seed : freshSeed(),
         frame::ExerciseChoice{request.formats, request.kinds, request.characters}));
@@ -920,4 +920,4 @@ void writeExerciseSheet(const ExerciseRequest& request, QIODevice& device) {
                   [&](QPainter& painter, int page) { sheet.render(painter, page); });
 }
 
-} // namespace quarnel::trame
+} // namespace quarnel::document

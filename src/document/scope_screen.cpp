@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quarnel::trame {
+namespace quarnel::document {
 
 namespace {
 
@@ -114,4 +114,4 @@ QString voltsPerDivText(double voltsPerDiv) {
     return frenchDecimal(voltsPerDiv, decimalsFor(voltsPerDiv)) + QStringLiteral(" V/div");
 }
 
-} // namespace quarnel::trame
+} // namespace quarnel::document

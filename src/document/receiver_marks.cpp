@@ -2,7 +2,7 @@
 
 #include "drawing.h"
 
-namespace quarnel::trame {
+namespace quarnel::document {
 
 void drawReceiverReading(QPainter& painter, double x, double curveY, double bandTop,
                          double bandHeight, bool mark) {
@@ -18,4 +18,4 @@ void drawReceiverReading(QPainter& painter, double x, double curveY, double band
     painter.restore();
 }
 
-} // namespace quarnel::trame
+} // namespace quarnel::document

@@ -5,7 +5,7 @@
 #include <QPdfWriter>
 #include <cmath>
 
-namespace quarnel::trame {
+namespace quarnel::document {
 
 QFont pageFont(int size, bool bold) {
     QFont f(QStringLiteral("DejaVu Sans"));
@@ -52,4 +52,4 @@ void writePdfPages(QIODevice& device, const QString& title, QPageLayout::Orienta
     }
 }
 
-} // namespace quarnel::trame
+} // namespace quarnel::document

@@ -14,7 +14,7 @@
 
 class QPainter;
 
-namespace quarnel::trame {
+namespace quarnel::document {
 
 // What a handout shows: the title, the line's cells and one label per frame.
 struct HandoutContent {
@@ -65,4 +65,4 @@ private:
     double pointsPerHalfBit_ = 0;
 };
 
-} // namespace quarnel::trame
+} // namespace quarnel::document

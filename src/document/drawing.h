@@ -9,7 +9,7 @@
 class QIODevice;
 class QPainter;
 
-namespace quarnel::trame {
+namespace quarnel::document {
 
 // What the handouts and the exercise sheets draw alike. Their painters count in points.
 
@@ -35,4 +35,4 @@ int decimalsFor(double step);
 void writePdfPages(QIODevice& device, const QString& title, QPageLayout::Orientation orientation, int pageCount,
                    const std::function<void(QPainter&, int)>& render);
 
-} // namespace quarnel::trame
+} // namespace quarnel::document

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
-namespace quarnel::trame {
+namespace quarnel::document {
 
 namespace {
 
@@ -101,4 +101,4 @@ int DeviceStreamBuffer::sync() {
     return flushBuffer() ? 0 : -1;
 }
 
-} // namespace quarnel::trame
+} // namespace quarnel::document

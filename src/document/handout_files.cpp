@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-namespace quarnel::trame {
+namespace quarnel::document {
 
 namespace {
 
@@ -67,4 +67,4 @@ void writePng(const HandoutContent& content, QIODevice& device) {
         throw OutputError("l'image PNG n'a pas pu être écrite");
 }
 
-} // namespace quarnel::trame
+} // namespace quarnel::document

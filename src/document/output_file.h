@@ -8,7 +8,7 @@
 #include <streambuf>
 #include <string>
 
-namespace quarnel::trame {
+namespace quarnel::document {
 
 // An output that cannot be opened or written; the message is French, in UTF-8.
 class OutputError : public std::runtime_error {
@@ -53,4 +53,4 @@ private:
     std::string buffer_;
 };
 
-} // namespace quarnel::trame
+} // namespace quarnel::document

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "frame_request.h"
+#include "handout.h"
+
+#include <QStringList>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QIODevice;
+
+namespace quarnel::document {
+
+// A text's frames written as any kind of file, the same for every program that writes them.
+
+// The values the text's frames carry: its bytes in the chosen encoding, or the hexadecimal
+// values it lists. Throws frame::InputError with a French message.
+std::vector<std::uint16_t> frameValues(const frame::FrameRequest& request, const std::string& text);
+
+// "« B » 0x42" for each frame; a character sent in several frames names its part in each.
+QStringList frameLabels(const frame::FrameRequest& request, const std::string& text,
+                        const std::vector<std::uint16_t>& values);
+
+// What the handout of these frames shows, the receiver's reading included.
+HandoutContent handoutContent(const frame::FrameRequest& request, const std::string& text,
+                              const std::vector<std::uint16_t>& values);
+
+// Throws OutputError, naming the size, when a file of this kind would pass kMaxOutputBytes:
+// refused before anything is written.
+void checkOutputSize(const frame::FrameRequest& request, frame::OutputKind kind, std::size_t frames);
+
+// The frames as a file of the given kind. Throws OutputError when the device fails.
+void writeFrameDocument(const frame::FrameRequest& request, frame::OutputKind kind,
+                        const std::string& text, const std::vector<std::uint16_t>& values,
+                        QIODevice& device);
+
+} // namespace quarnel::document
