@@ -76,7 +76,7 @@ HandoutContent handoutContent(const frame::FrameRequest& request, const std::str
     content.frameLabels = frameLabels(request, text, values);
     content.beginAtRight = request.beginAtRight;
     // Errors sent on purpose are shown with what a receiver at the sender's rate makes of them.
-    const bool errorsSent = request.timing.faults.any() || request.timing.breakBits > 0;
+    const bool errorsSent = request.timing.anyFault() || request.timing.breakBits > 0;
     if (request.receiver || errorsSent) {
         content.receiverRate =
             request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1});

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <span>
 
 namespace quarnel::frame {
@@ -15,7 +16,8 @@ inline constexpr std::size_t kNoFrame = static_cast<std::size_t>(-1);
 
 // How the line runs around the frames, in bit times: idle before them, a pause between two, a
 // break (the line held at space) after the last, then idle; and the errors sent on purpose,
-// in one frame or, when `faultyFrame` is kNoFrame, in all.
+// in one frame or, when `faultyFrame` is kNoFrame, in all, unless a frame has errors of its
+// own in `faultsByFrame` (bits flipped one by one on a screen).
 struct LineTiming {
     std::uint32_t idleBefore = 2;
     std::uint32_t idleAfter = 2;
@@ -23,11 +25,14 @@ struct LineTiming {
     std::uint32_t breakBits = 0;
     FrameFaults faults;
     std::size_t faultyFrame = kNoFrame;
+    std::map<std::size_t, FrameFaults> faultsByFrame;
 
-    const FrameFaults& faultsOf(std::size_t frame) const {
-        static const FrameFaults none;
-        return faultyFrame == kNoFrame || faultyFrame == frame ? faults : none;
+    FrameFaults faultsOf(std::size_t frame) const {
+        if (const auto own = faultsByFrame.find(frame); own != faultsByFrame.end())
+            return own->second;
+        return faultyFrame == kNoFrame || faultyFrame == frame ? faults : FrameFaults{};
     }
+    bool anyFault() const { return faults.any() || !faultsByFrame.empty(); }
 };
 
 // A bit cell placed on the line: it starts `startHalfBits` half bits after the line begins.

@@ -230,7 +230,7 @@ TEST(WaveJson, LanesWorkedByHand) {
         {"pause and break",
          {0x22, 0x5C},
          2,
-         LineTiming{2, 2, 3, 4, {}, kNoFrame},
+         LineTiming{2, 2, 3, 4, {}, kNoFrame, {}},
          {"« \" » 0x22", "« \\ » 0x5C"},
          "1.0.10..10.1...0..1..01010...1.",
          "=.3222222223=..3222222223=...=.",

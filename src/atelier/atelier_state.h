@@ -1,0 +1,17 @@
+#pragma once
+
+#include "frame_request.h"
+
+#include <QString>
+
+namespace quarnel::atelier {
+
+// Everything the atelier shows is worked out from this: the text, its frames' format and
+// timing (the errors flipped by hand and the break included), and the receiver's mismatch.
+struct AtelierState {
+    QString text = QStringLiteral("Bonjour");
+    frame::FrameRequest request;
+    int mismatchHundredths = 0; // the receiver's rate off the sender's, in 0,01 %
+};
+
+} // namespace quarnel::atelier

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "handout.h"
+
+#include <QAbstractScrollArea>
+#include <QRectF>
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+namespace quarnel::atelier {
+
+// The line of the frames as the handouts draw it (the same strip), on a screen: zoomed with
+// Ctrl+wheel and Ctrl++ / Ctrl+-, scrolled with the wheel, a drag or the scroll bar. A click
+// on a bit cell, or Enter on the cell that has the focus, asks for that bit to be flipped.
+class FrameView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit FrameView(QWidget* parent = nullptr);
+    ~FrameView() override;
+
+    // The frames to show. The zoom stays where it was when the line keeps its length.
+    void setContent(std::shared_ptr<const document::HandoutContent> content);
+    const document::HandoutContent* content() const { return content_.get(); }
+
+    // How large the labels and lines are drawn: 1 for a desk, up to 3 for the back of a room.
+    void setTextScale(double scale);
+    double textScale() const { return textScale_; }
+
+    void zoomIn();
+    void zoomOut();
+    void showAll(); // "Tout voir": the whole line across the view
+
+    // The bit cell (an index into content()->cells) that has the keyboard focus, if any.
+    std::optional<std::size_t> focusedCell() const { return focusedCell_; }
+    void setFocusedCell(std::optional<std::size_t> cell);
+    // Where a cell is drawn, in viewport coordinates: empty when it is scrolled out of sight.
+    QRectF cellRect(std::size_t cell) const;
+    // The cell drawn at a viewport point, if any.
+    std::optional<std::size_t> cellAt(QPointF point) const;
+
+signals:
+    // A bit cell clicked, or Enter pressed on it: cell is an index into content()->cells.
+    void cellActivated(std::size_t cell);
+    void focusedCellChanged(std::optional<std::size_t> cell);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    struct Geometry;
+    Geometry geometry() const;
+    void updateScrollBar();
+    void zoomAround(double factor, double viewportX);
+    double lineHalfBits() const;
+
+    std::shared_ptr<const document::HandoutContent> content_;
+    double textScale_ = 1;
+    double halfBitsShown_ = 0; // the span across the view; 0 until the first content: all of it
+    double firstHalfBit_ = 0;  // the half bit at the view's left (or right, drawn from the right)
+    std::optional<std::size_t> focusedCell_;
+    std::optional<QPoint> dragFrom_;
+    double dragFirstHalfBit_ = 0;
+};
+
+} // namespace quarnel::atelier
