@@ -52,11 +52,7 @@ private:
         std::uint64_t endHalfBits;
     };
 
-    void renderRow(QPainter& painter, const Row& row, double top) const;
-    void renderReceiver(QPainter& painter, const Row& row, double top, double left, double right,
-                        const std::function<double(bool)>& levelY) const;
     double rowHeight() const;
-    double xAt(const Row& row, double halfBits) const;
 
     HandoutContent content_;
     std::vector<Row> rows_;

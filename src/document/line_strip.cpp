@@ -1,0 +1,310 @@
+#include "line_strip.h"
+
+#include "drawing.h"
+#include "receiver_marks.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace quarnel::document {
+
+namespace {
+
+constexpr double kLabelBand = 16; // each frame's character above the curve
+constexpr double kPlotHeight = 52;
+constexpr double kTimeBand = 12;   // time labels under the curve
+constexpr double kCellHeight = 28; // bit names and values
+constexpr double kReceiverBand = 14; // what the receiver read at each of its instants
+constexpr double kVerdictBand = 14;  // and its verdict on each frame
+// Below these widths a cell's name, its value or its boundary would only blot the next one.
+constexpr double kNameWidth = 14;
+constexpr double kValueWidth = 7;
+constexpr double kBoundaryWidth = 3;
+
+const QColor kGrid(205, 205, 205);
+const QColor kAltered(200, 0, 0); // bits sent wrong on purpose
+const QColor kAlteredFill(255, 220, 220);
+
+double microsecondsAt(double halfBits, std::uint32_t bitRate) {
+    return halfBits * 1e6 / (2.0 * bitRate);
+}
+
+QString cellName(const frame::FrameBit& bit) {
+    return QString::fromStdString(frame::bitName(bit));
+}
+
+QColor cellFill(const frame::FrameBit& bit) {
+    if (bit.altered)
+        return kAlteredFill;
+    switch (bit.role) {
+    case frame::BitRole::Data:
+        return QColor(255, 255, 255);
+    case frame::BitRole::Parity:
+        return QColor(255, 244, 200);
+    case frame::BitRole::Idle:
+        return kIdleFill;
+    default:
+        return QColor(220, 232, 250);
+    }
+}
+
+// "520", or with its unit "520 µs", "1,5 ms": ms once the step is a whole millisecond.
+QString timeLabel(double us, double step, bool withUnit) {
+    if (!withUnit)
+        return frenchDecimal(us, decimalsFor(step));
+    if (step >= 1000)
+        return frenchDecimal(us / 1000, decimalsFor(step / 1000)) + QStringLiteral(" ms");
+    return frenchDecimal(us, decimalsFor(step)) + QStringLiteral(" µs");
+}
+
+} // namespace
+
+double StripPlace::xAt(double halfBits) const {
+    const double offset = (halfBits - startHalfBits) * pointsPerHalfBit;
+    return beginAtRight ? plotRight - offset : plotLeft + offset;
+}
+
+double StripPlace::halfBitsAt(double x) const {
+    const double offset = beginAtRight ? plotRight - x : x - plotLeft;
+    return startHalfBits + offset / pointsPerHalfBit;
+}
+
+LineStrip::LineStrip(const HandoutContent& content) : content_(content) {
+    frameSpans_.assign(static_cast<std::size_t>(content.frameLabels.size()), {~0ull, 0});
+    for (const frame::PlacedBit& placed : content.cells) {
+        if (placed.frame == frame::kNoFrame || placed.frame >= frameSpans_.size())
+            continue;
+        auto& span = frameSpans_[placed.frame];
+        span.first = std::min(span.first, placed.startHalfBits);
+        span.second = placed.startHalfBits + placed.bit.halfBits;
+    }
+}
+
+double LineStrip::height() const {
+    return kLabelBand + kPlotHeight + kTimeBand + kCellHeight +
+           (content_.receiverRate ? kReceiverBand + kVerdictBand : 0);
+}
+
+std::pair<std::size_t, std::size_t> LineStrip::cellsBetween(double start, double end) const {
+    const auto& cells = content_.cells;
+    const auto first = std::partition_point(cells.begin(), cells.end(), [&](const auto& placed) {
+        return static_cast<double>(placed.startHalfBits + placed.bit.halfBits) <= start;
+    });
+    const auto last = std::partition_point(first, cells.end(), [&](const auto& placed) {
+        return static_cast<double>(placed.startHalfBits) < end;
+    });
+    return {static_cast<std::size_t>(first - cells.begin()),
+            static_cast<std::size_t>(last - cells.begin())};
+}
+
+void LineStrip::render(QPainter& painter, const StripPlace& place) const {
+    const frame::LineLevels& levels = content_.format.levels;
+    const std::uint32_t rate = content_.format.bitRate;
+    const double top = place.top;
+    const double plotTop = top + kLabelBand;
+    const double plotBottom = plotTop + kPlotHeight;
+    const double cellTop = plotBottom + kTimeBand;
+    const double left = std::min(place.xAt(place.startHalfBits), place.xAt(place.endHalfBits));
+    const double right = std::max(place.xAt(place.startHalfBits), place.xAt(place.endHalfBits));
+
+    // Voltage scale with a margin above and below the two levels, 0 V always shown.
+    const double lowVolts = std::min({levels.markVolts(), levels.spaceVolts(), 0.0});
+    const double highVolts = std::max({levels.markVolts(), levels.spaceVolts(), 0.0});
+    const double pad = (highVolts - lowVolts) * 0.15;
+    const auto yAt = [&](double volts) {
+        return plotBottom -
+               (volts - (lowVolts - pad)) / (highVolts - lowVolts + 2 * pad) * kPlotHeight;
+    };
+
+    // Grid and labels: volts on the left at the line's two levels and 0 V, so that a reader
+    // finds the levels named (+12 V, 3,3 V) rather than round figures near them; time below,
+    // steps of 1, 2 or 5.
+    painter.setFont(pageFont(9));
+    std::vector<double> labelled{levels.markVolts(), levels.spaceVolts()};
+    if (levels.markVolts() != 0 && levels.spaceVolts() != 0)
+        labelled.push_back(0.0);
+    for (double v : labelled) {
+        painter.setPen(QPen(kGrid, 0.5));
+        painter.drawLine(QPointF(left, yAt(v)), QPointF(right, yAt(v)));
+        painter.setPen(Qt::black);
+        // A sign where the scale runs below 0 V, as RS-232 levels are read.
+        const QString label = (v > 0 && lowVolts < 0 ? QStringLiteral("+") : QString()) +
+                              QString::fromStdString(frame::frenchNumber(v)) + QStringLiteral(" V");
+        painter.drawText(QRectF(left - kAxisWidth, yAt(v) - 7, kAxisWidth - 6, 14),
+                         Qt::AlignRight | Qt::AlignVCenter, label);
+    }
+    const double startUs = microsecondsAt(place.startHalfBits, rate);
+    const double endUs = microsecondsAt(place.endHalfBits, rate);
+    const double pointsPerUs = (right - left) / (endUs - startUs);
+    const double timeStep = niceStep((place.unitOnLabels ? 70 : 46) / pointsPerUs);
+    const auto halfBitsAtUs = [&](double us) { return us * 2.0 * rate / 1e6; };
+    for (double t = std::ceil(startUs / timeStep - 1e-9) * timeStep; t <= endUs + 1e-9 * timeStep;
+         t += timeStep) {
+        const double x = place.xAt(halfBitsAtUs(t));
+        painter.setPen(QPen(kGrid, 0.5));
+        painter.drawLine(QPointF(x, plotTop), QPointF(x, plotBottom));
+        painter.setPen(Qt::black);
+        const double labelWidth = place.unitOnLabels ? 90 : 60;
+        painter.drawText(QRectF(x - labelWidth / 2, plotBottom, labelWidth, kTimeBand),
+                         Qt::AlignCenter, timeLabel(t, timeStep, place.unitOnLabels));
+    }
+    painter.setPen(QPen(Qt::black, 0.8));
+    painter.drawRect(QRectF(left, plotTop, right - left, kPlotHeight));
+
+    // The curve and the bit cells under it.
+    QPainterPath curve;
+    bool first = true;
+    const QFont nameFont = pageFont(8);
+    const QFont valueFont = pageFont(10, true);
+    const auto [firstCell, endCell] = cellsBetween(place.startHalfBits, place.endHalfBits);
+    for (std::size_t i = firstCell; i < endCell; ++i) {
+        const frame::PlacedBit& placed = content_.cells[i];
+        const double start = std::max(static_cast<double>(placed.startHalfBits), place.startHalfBits);
+        const double end = std::min(static_cast<double>(placed.startHalfBits + placed.bit.halfBits),
+                                    place.endHalfBits);
+        if (end <= start)
+            continue;
+        const double y = yAt(placed.bit.mark ? levels.markVolts() : levels.spaceVolts());
+        const double x0 = place.xAt(start);
+        const double x1 = place.xAt(end);
+        if (first)
+            curve.moveTo(x0, y);
+        else
+            curve.lineTo(x0, y);
+        curve.lineTo(x1, y);
+        first = false;
+
+        const QRectF cell(std::min(x0, x1), cellTop, std::abs(x1 - x0), kCellHeight);
+        painter.setPen(cell.width() >= kBoundaryWidth ? QPen(kBoundary, 0.6) : Qt::NoPen);
+        painter.setBrush(cellFill(placed.bit));
+        painter.drawRect(cell);
+        painter.setBrush(Qt::NoBrush);
+        if (cell.width() < kBoundaryWidth)
+            continue;
+        painter.setPen(QPen(kBoundary, 0.4, Qt::DashLine));
+        painter.drawLine(QPointF(x0, plotTop), QPointF(x0, plotBottom));
+        painter.setPen(Qt::black);
+        if (cell.width() >= kNameWidth) {
+            painter.setFont(nameFont);
+            // An idle stretch shown in part says how long it is.
+            const bool cut = placed.bit.role == frame::BitRole::Idle &&
+                             end - start < static_cast<double>(placed.bit.halfBits);
+            const QString name = cut ? QStringLiteral("%1 (%2 bits)")
+                                           .arg(cellName(placed.bit))
+                                           .arg(placed.bit.halfBits / 2)
+                                     : cellName(placed.bit);
+            painter.drawText(cell.adjusted(0, 2, 0, -kCellHeight / 2), Qt::AlignCenter, name);
+        }
+        if (cell.width() >= kValueWidth) {
+            painter.setFont(valueFont);
+            if (placed.bit.altered)
+                painter.setPen(kAltered);
+            painter.drawText(cell.adjusted(0, kCellHeight / 2 - 2, 0, -2), Qt::AlignCenter,
+                             placed.bit.mark ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+    }
+    painter.setPen(QPen(kCurve, 1.6));
+    painter.drawPath(curve);
+    if (content_.receiverRate)
+        renderReceiver(painter, place, cellTop + kCellHeight, [&](bool mark) {
+            return yAt(mark ? levels.markVolts() : levels.spaceVolts());
+        });
+
+    // Each frame's character and code over the part of it in sight.
+    painter.setFont(pageFont(10, true));
+    painter.setPen(Qt::black);
+    const QFontMetricsF metrics(painter.font());
+    const auto firstFrame = std::partition_point(
+        frameSpans_.begin(), frameSpans_.end(),
+        [&](const auto& span) { return static_cast<double>(span.second) <= place.startHalfBits; });
+    for (auto span = firstFrame;
+         span != frameSpans_.end() && static_cast<double>(span->first) < place.endHalfBits; ++span) {
+        const double x0 = place.xAt(std::max(static_cast<double>(span->first), place.startHalfBits));
+        const double x1 = place.xAt(std::min(static_cast<double>(span->second), place.endHalfBits));
+        const QRectF box(std::min(x0, x1), top, std::abs(x1 - x0), kLabelBand - 4);
+        if (box.width() < kNameWidth)
+            continue;
+        const QString& label = content_.frameLabels[span - frameSpans_.begin()];
+        painter.drawText(box, Qt::AlignCenter,
+                         metrics.elidedText(label, Qt::ElideRight, box.width()));
+        painter.drawLine(QPointF(box.left() + 2, box.bottom() + 2),
+                         QPointF(box.right() - 2, box.bottom() + 2));
+    }
+}
+
+// The receiver's instants as dots on the curve and ticks under the cells, the level it read at
+// each under the cells, and its verdict under the frames whose start it read in sight.
+void LineStrip::renderReceiver(QPainter& painter, const StripPlace& place, double top,
+                               const std::function<double(bool)>& levelY) const {
+    const std::uint32_t rate = content_.format.bitRate;
+    const frame::ReceiverRate receiverRate = *content_.receiverRate;
+    const double left = std::min(place.xAt(place.startHalfBits), place.xAt(place.endHalfBits));
+    const double right = std::max(place.xAt(place.startHalfBits), place.xAt(place.endHalfBits));
+    const auto at = [&](const frame::ReceiverSample& sample) {
+        return frame::halfBitsAtTick(sample.tick, rate, receiverRate);
+    };
+    const auto& received = content_.received;
+    const auto firstFrame =
+        std::partition_point(received.begin(), received.end(), [&](const auto& frame) {
+            return at(frame.samples.back()) < place.startHalfBits;
+        });
+    for (auto frame = firstFrame; frame != received.end(); ++frame) {
+        const double first = at(frame->samples.front());
+        if (first > place.endHalfBits)
+            break;
+        for (const frame::ReceiverSample& sample : frame->samples) {
+            const double halfBits = at(sample);
+            if (halfBits < place.startHalfBits)
+                continue;
+            if (halfBits > place.endHalfBits)
+                break;
+            drawReceiverReading(painter, place.xAt(halfBits), levelY(sample.mark), top,
+                                kReceiverBand, sample.mark);
+        }
+        if (first < place.startHalfBits)
+            continue;
+        const double last = at(frame->samples.back());
+        const bool right_ = frame->stopFound && frame->parityHolds != false;
+        painter.setPen(right_ ? kReceiverMark : kAltered);
+        painter.setFont(pageFont(8));
+        const double x0 =
+            std::clamp(std::min(place.xAt(first), place.xAt(last)) - 20, left, right);
+        const double x1 =
+            std::clamp(std::max(place.xAt(first), place.xAt(last)) + 20, left, right);
+        painter.drawText(QRectF(x0, top + kReceiverBand, x1 - x0, kVerdictBand), Qt::AlignCenter,
+                         content_.verdicts[frame - received.begin()]);
+    }
+}
+
+std::optional<std::size_t> LineStrip::cellAt(const StripPlace& place, QPointF point) const {
+    if (point.y() < place.top || point.y() >= place.top + height())
+        return std::nullopt;
+    const double halfBits = place.halfBitsAt(point.x());
+    if (halfBits < place.startHalfBits || halfBits >= place.endHalfBits)
+        return std::nullopt;
+    const auto [first, end] = cellsBetween(halfBits, halfBits);
+    if (first >= content_.cells.size() ||
+        static_cast<double>(content_.cells[first].startHalfBits) > halfBits)
+        return std::nullopt;
+    return first;
+}
+
+QRectF LineStrip::cellRect(const StripPlace& place, std::size_t cell) const {
+    if (cell >= content_.cells.size())
+        return {};
+    const frame::PlacedBit& placed = content_.cells[cell];
+    const double start = std::max(static_cast<double>(placed.startHalfBits), place.startHalfBits);
+    const double end =
+        std::min(static_cast<double>(placed.startHalfBits + placed.bit.halfBits), place.endHalfBits);
+    if (end <= start)
+        return {};
+    const double x0 = place.xAt(start);
+    const double x1 = place.xAt(end);
+    return QRectF(std::min(x0, x1), place.top + kLabelBand + kPlotHeight + kTimeBand,
+                  std::abs(x1 - x0), kCellHeight);
+}
+
+} // namespace quarnel::document
