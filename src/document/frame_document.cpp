@@ -91,6 +91,14 @@ HandoutContent handoutContent(const frame::FrameRequest& request, const std::str
     return content;
 }
 
+void checkHandoutSize(frame::OutputKind kind, std::size_t frames) {
+    if (frame::isHandout(kind) && frames > frame::kMaxHandoutFrames)
+        throw frame::InputError("le texte fait " + std::to_string(frames) +
+                                " trames ; un document en dessine au plus " +
+                                std::to_string(frame::kMaxHandoutFrames) +
+                                " (les formats vcd, csv et json n'ont pas cette limite)");
+}
+
 void checkOutputSize(const frame::FrameRequest& request, frame::OutputKind kind, std::size_t frames) {
     std::uint64_t bytes = 0;
     std::string remedy = "raccourcissez le texte";

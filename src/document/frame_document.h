@@ -26,6 +26,9 @@ QStringList frameLabels(const frame::FrameRequest& request, const std::string& t
 HandoutContent handoutContent(const frame::FrameRequest& request, const std::string& text,
                               const std::vector<std::uint16_t>& values);
 
+// Throws frame::InputError when a handout would draw more than kMaxHandoutFrames frames.
+void checkHandoutSize(frame::OutputKind kind, std::size_t frames);
+
 // Throws OutputError, naming the size, when a file of this kind would pass kMaxOutputBytes:
 // refused before anything is written.
 void checkOutputSize(const frame::FrameRequest& request, frame::OutputKind kind, std::size_t frames);

@@ -26,6 +26,14 @@ inline constexpr std::size_t kMaxHandoutFrames = 100;
 // No reader a class uses opens more: a larger VCD, CSV or JSON only fills the disk.
 inline constexpr std::uint64_t kMaxOutputBytes = std::uint64_t{2} << 30;
 
+// A CSV samples each bit this many times unless told otherwise: enough for a reader to find
+// every edge within a hundredth of a bit.
+inline constexpr std::uint64_t kDefaultSamplesPerBit = 100;
+
+inline std::uint64_t defaultSampleRate(const FrameFormat& format) {
+    return kDefaultSamplesPerBit * format.bitRate;
+}
+
 // A text's frames: their format, their timing and errors, how the text becomes values, and
 // the receiver that reads them back.
 struct FrameRequest {

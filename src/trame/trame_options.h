@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame_options.h"
 #include "frame_request.h"
 
 #include <QString>
@@ -16,8 +17,6 @@ using frame::kMaxHandoutFrames;
 using frame::kMaxOutputBytes;
 using frame::OutputKind;
 
-// The largest mismatch between the receiver's rate and the sender's that the command takes.
-inline constexpr int kMaxMismatchPercent = 50;
 inline constexpr int kMaxExercises = 100;
 
 // What one run of the command is asked to do.

@@ -124,11 +124,7 @@ int run(int argc, char** argv) {
                                    ? "l'entrée standard est vide : il n'y a rien à envoyer"
                                    : "le texte est vide : il n'y a rien à envoyer");
         const std::vector<std::uint16_t> values = document::frameValues(request, text);
-        if (isHandout(request.kind) && values.size() > kMaxHandoutFrames)
-            throw InputRefused("le texte fait " + std::to_string(values.size()) +
-                               " trames ; un document en dessine au plus " +
-                               std::to_string(kMaxHandoutFrames) +
-                               " (les formats vcd, csv et json n'ont pas cette limite)");
+        document::checkHandoutSize(request.kind, values.size());
         if (request.timing.faultyFrame != frame::kNoFrame &&
             request.timing.faultyFrame >= values.size())
             throw InputRefused("--trame : la trame " +

@@ -1,0 +1,120 @@
+#include "frame_options.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace quarnel::trame {
+
+namespace {
+
+constexpr std::array kFrameOptions{
+    OptionSpec{"debit", "N", "débit en bit/s, de 1 à 10000000 (19200)"},
+    OptionSpec{"donnees", "N", "bits de données, de 5 à 9 (8)"},
+    OptionSpec{"parite", "P", "paire, impaire, aucune, marque ou espace (paire)"},
+    OptionSpec{"stop", "N", "bits de stop : 1, 1.5 ou 2 (1)"},
+    OptionSpec{"ordre", "O", "ordre des bits : lsb (poids faible d'abord) ou msb (lsb)"},
+    OptionSpec{"niveaux", "L", "niveaux de la ligne : rs232, ttl ou ttl-inverse (rs232)"},
+    OptionSpec{"tension", "V", "tension RS-232 de 3 à 25 V, ou niveau haut TTL 5 ou 3.3 (5)"},
+    OptionSpec{"encodage", "E", "encodage du texte : utf-8, latin1 ou ascii (utf-8)"},
+    OptionSpec{"hex", "", "le texte est une suite de valeurs hexadécimales (« 41 0D 0A »)"},
+    OptionSpec{"pause", "N", "temps de repos entre deux trames, en bits, de 0 à 1000 (0)"},
+};
+
+constexpr OptionSpec kMismatchOption{"ecart", "P",
+                                     "écart du débit du récepteur en %, de -50 à +50 (0)"};
+
+frame::LineLevels lineLevels(const QCommandLineParser& parser) {
+    frame::LineLevels levels;
+    if (parser.isSet(QStringLiteral("niveaux")))
+        levels.kind = choice<frame::LevelKind>(QStringLiteral("niveaux"),
+                                               parser.value(QStringLiteral("niveaux")),
+                                               {{"rs232", frame::LevelKind::Rs232},
+                                                {"ttl", frame::LevelKind::Ttl},
+                                                {"ttl-inverse", frame::LevelKind::TtlInverted}});
+    if (!parser.isSet(QStringLiteral("tension")))
+        return levels;
+    const QString given = parser.value(QStringLiteral("tension"));
+    const auto volts = decimal(given);
+    if (levels.kind == frame::LevelKind::Rs232) {
+        if (!volts || *volts < 3.0 || *volts > 25.0)
+            throw BadValue{
+                QStringLiteral("--tension : %1 ne convient pas ; une tension RS-232 va de 3 à 25 V")
+                    .arg(quoted(given))};
+    } else if (!volts || (*volts != 5.0 && *volts != 3.3)) {
+        throw BadValue{
+            QStringLiteral("--tension : %1 ne convient pas ; le niveau haut TTL vaut 5 ou 3.3 V")
+                .arg(quoted(given))};
+    }
+    levels.volts = *volts;
+    return levels;
+}
+
+} // namespace
+
+std::span<const OptionSpec> frameOptions() {
+    return kFrameOptions;
+}
+
+const OptionSpec& mismatchOption() {
+    return kMismatchOption;
+}
+
+void readFrameOptions(const QCommandLineParser& parser, frame::FrameRequest& request) {
+    frame::FrameFormat& format = request.format;
+    const auto value = [&](const char* name) { return parser.value(QLatin1String(name)); };
+    const auto isSet = [&](const char* name) { return parser.isSet(QLatin1String(name)); };
+    if (isSet("debit"))
+        format.bitRate = static_cast<std::uint32_t>(
+            wholeNumber(QStringLiteral("debit"), value("debit"), 1, frame::kMaxBitRate,
+                        QStringLiteral("débit en bit/s de 1 à 10000000")));
+    if (isSet("donnees"))
+        format.dataBits = static_cast<int>(wholeNumber(QStringLiteral("donnees"), value("donnees"),
+                                                       frame::kMinDataBits, frame::kMaxDataBits,
+                                                       QStringLiteral("de 5 à 9 bits de données")));
+    if (isSet("parite"))
+        format.parity = choice<frame::Parity>(QStringLiteral("parite"), value("parite"),
+                                              {{"paire", frame::Parity::Even},
+                                               {"impaire", frame::Parity::Odd},
+                                               {"aucune", frame::Parity::None},
+                                               {"marque", frame::Parity::Mark},
+                                               {"espace", frame::Parity::Space}});
+    if (isSet("stop"))
+        format.stopHalfBits = choice<int>(QStringLiteral("stop"), value("stop"),
+                                          {{"1", 2}, {"1.5", 3}, {"1,5", 3}, {"2", 4}});
+    if (isSet("ordre"))
+        format.order = choice<frame::BitOrder>(
+            QStringLiteral("ordre"), value("ordre"),
+            {{"lsb", frame::BitOrder::LsbFirst}, {"msb", frame::BitOrder::MsbFirst}});
+    format.levels = lineLevels(parser);
+    if (isSet("encodage"))
+        request.encoding =
+            choice<frame::TextEncoding>(QStringLiteral("encodage"), value("encodage"),
+                                        {{"utf-8", frame::TextEncoding::Utf8},
+                                         {"latin1", frame::TextEncoding::Latin1},
+                                         {"ascii", frame::TextEncoding::Ascii}});
+    if (isSet("pause"))
+        request.timing.pause = static_cast<std::uint32_t>(
+            wholeNumber(QStringLiteral("pause"), value("pause"), 0, frame::kMaxPause,
+                        QStringLiteral("de 0 à 1000 temps de bit")));
+    request.hex = isSet("hex");
+}
+
+int mismatchHundredths(const QString& given) {
+    QString text = given.trimmed();
+    if (text.endsWith(QLatin1Char('%')))
+        text = text.chopped(1).trimmed();
+    const auto percent = decimal(text);
+    const double hundredths = percent ? *percent * 100 : 0;
+    if (!percent || !std::isfinite(hundredths) ||
+        std::abs(hundredths - std::round(hundredths)) > 1e-6)
+        throw BadValue{QStringLiteral("--ecart : %1 n'est pas un écart en %, comme 3, -2,5 ou +4 % "
+                                      "(deux décimales au plus)")
+                           .arg(quoted(given))};
+    if (std::abs(*percent) > kMaxMismatchPercent)
+        throw BadValue{
+            QStringLiteral("--ecart : %1 est hors limites (de -50 à +50 %)").arg(quoted(given))};
+    return static_cast<int>(std::lround(hundredths));
+}
+
+} // namespace quarnel::trame

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "frame_request.h"
+#include "option_values.h"
+
+#include <QCommandLineParser>
+#include <QString>
+#include <span>
+
+namespace quarnel::trame {
+
+// The options that say how a text is sent, which quarnel-trame and quarnel-atelier both take:
+// the same names, the same limits, the same messages.
+
+// The largest mismatch between the receiver's rate and the sender's that the programs take.
+inline constexpr int kMaxMismatchPercent = 50;
+
+// --debit, --donnees, --parite, --stop, --ordre, --niveaux, --tension, --encodage, --hex and
+// --pause, in the order the help lists them.
+std::span<const OptionSpec> frameOptions();
+// --ecart
+const OptionSpec& mismatchOption();
+
+// The format, encoding, hexadecimal switch and pause given by those options, on top of the
+// request's defaults. Throws BadValue.
+void readFrameOptions(const QCommandLineParser& parser, frame::FrameRequest& request);
+
+// "+3", "-2,5", "4 %": --ecart's value in hundredths of a percent. Throws BadValue.
+int mismatchHundredths(const QString& given);
+
+} // namespace quarnel::trame

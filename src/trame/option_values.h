@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <utility>
+
+namespace quarnel::trame {
+
+// How the programs of quarnel read their command lines: one vocabulary of values and one
+// French wording of what is wrong with them, whichever program is given them.
+
+// One line of an option table: the parser's option and the help's line.
+struct OptionSpec {
+    const char* name;
+    const char* valueName; // empty for a switch
+    const char* help;
+};
+
+// An option's value that is not one the option accepts; the message is French.
+struct BadValue {
+    QString message;
+};
+
+QString quoted(const QString& text); // « text »
+
+void addOptions(QCommandLineParser& parser, std::span<const OptionSpec> options);
+
+// "  --debit N                 débit en bit/s..." as the help lists an option.
+QString helpLine(const QString& left, const QString& help);
+QString helpLine(const OptionSpec& option);
+
+// Parses the arguments (program name first) with the parser's options; the French message for
+// an unknown option or an option without its value.
+std::optional<QString> parseError(QCommandLineParser& parser, const QStringList& arguments);
+
+// "un seul texte est attendu, 2 sont donnés ; ..."
+QString tooManyTextsMessage(qsizetype given);
+
+// One of a fixed set of names. Throws BadValue listing the names.
+template <typename Value>
+Value choice(const QString& option, const QString& given,
+             std::initializer_list<std::pair<const char*, Value>> choices) {
+    QStringList names;
+    for (const auto& [name, value] : choices) {
+        if (given == QLatin1String(name))
+            return value;
+        names << QLatin1String(name);
+    }
+    throw BadValue{QStringLiteral("--%1 : valeur %2 inconnue ; valeurs possibles : %3")
+                       .arg(option, quoted(given), names.join(QStringLiteral(", ")))};
+}
+
+// A whole number from least to most; `what` says the range in the message. Throws BadValue.
+std::uint64_t wholeNumber(const QString& option, const QString& given, std::uint64_t least,
+                          std::uint64_t most, const QString& what);
+
+// A decimal number, with a point or a comma.
+std::optional<double> decimal(QString given);
+
+} // namespace quarnel::trame
