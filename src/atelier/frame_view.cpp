@@ -1,24 +1,300 @@
 #include "frame_view.h"
 
-// Placeholder while the view is written: shows nothing.
+#include "line_strip.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
 namespace quarnel::atelier {
-struct FrameView::Geometry {};
-FrameView::FrameView(QWidget* parent) : QAbstractScrollArea(parent) {}
+
+namespace {
+
+constexpr double kMargin = 12;          // around the strip, in the strip's units
+constexpr double kReadableHalfBit = 18; // a bit 36 units wide: names and values legible
+constexpr double kNarrowestSpan = 4;    // two bits across the view, zoomed in all the way
+constexpr double kZoomStep = 1.25;
+constexpr int kScrollUnitsPerHalfBit = 16; // the scroll bar's resolution
+const QColor kFocus(0, 90, 200);
+
+} // namespace
+
+// Where the strip is drawn in the viewport: its place in the strip's units, and the factor
+// from those units to pixels.
+struct FrameView::Geometry {
+    document::StripPlace place;
+    double scale = 1;
+    QPointF toStrip(QPointF viewportPoint) const { return viewportPoint / scale; }
+    QRectF toViewport(const QRectF& stripRect) const {
+        return QRectF(stripRect.topLeft() * scale, stripRect.size() * scale);
+    }
+};
+
+FrameView::FrameView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Trames"));
+    setAccessibleDescription(
+        QStringLiteral("La tension de la ligne en fonction du temps ; les flèches passent d'un bit "
+                       "à l'autre, Entrée inverse le bit"));
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    horizontalScrollBar()->setSingleStep(kScrollUnitsPerHalfBit * 2);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
 FrameView::~FrameView() = default;
-void FrameView::setContent(std::shared_ptr<const document::HandoutContent> content) { content_ = std::move(content); viewport()->update(); }
-void FrameView::setTextScale(double scale) { textScale_ = scale; }
-void FrameView::zoomIn() {}
-void FrameView::zoomOut() {}
-void FrameView::showAll() {}
-void FrameView::setFocusedCell(std::optional<std::size_t> cell) { focusedCell_ = cell; }
-QRectF FrameView::cellRect(std::size_t) const { return {}; }
-std::optional<std::size_t> FrameView::cellAt(QPointF) const { return std::nullopt; }
-void FrameView::paintEvent(QPaintEvent*) {}
-void FrameView::resizeEvent(QResizeEvent* e) { QAbstractScrollArea::resizeEvent(e); }
-void FrameView::wheelEvent(QWheelEvent* e) { QAbstractScrollArea::wheelEvent(e); }
-void FrameView::mousePressEvent(QMouseEvent* e) { QAbstractScrollArea::mousePressEvent(e); }
-void FrameView::mouseMoveEvent(QMouseEvent* e) { QAbstractScrollArea::mouseMoveEvent(e); }
-void FrameView::mouseReleaseEvent(QMouseEvent* e) { QAbstractScrollArea::mouseReleaseEvent(e); }
-void FrameView::keyPressEvent(QKeyEvent* e) { QAbstractScrollArea::keyPressEvent(e); }
-void FrameView::scrollContentsBy(int, int) {}
+
+double FrameView::lineHalfBits() const {
+    if (!content_ || content_->cells.empty())
+        return 0;
+    const frame::PlacedBit& last = content_->cells.back();
+    return static_cast<double>(last.startHalfBits + last.bit.halfBits);
+}
+
+FrameView::Geometry FrameView::geometry() const {
+    Geometry g;
+    g.scale = textScale_;
+    const double width = viewport()->width() / g.scale;
+    g.place.plotLeft = kMargin + document::LineStrip::kAxisWidth;
+    g.place.plotRight = std::max(g.place.plotLeft + 1, width - kMargin);
+    const double shown = std::max(halfBitsShown_, 1.0);
+    g.place.startHalfBits = firstHalfBit_;
+    g.place.endHalfBits = std::min(firstHalfBit_ + shown, std::max(lineHalfBits(), 1.0));
+    g.place.pointsPerHalfBit = (g.place.plotRight - g.place.plotLeft) / shown;
+    g.place.top = kMargin - verticalScrollBar()->value() / g.scale;
+    g.place.beginAtRight = content_ && content_->beginAtRight;
+    g.place.unitOnLabels = true;
+    return g;
+}
+
+void FrameView::setContent(std::shared_ptr<const document::HandoutContent> content) {
+    const bool first = !content_;
+    content_ = std::move(content);
+    const double total = lineHalfBits();
+    if (first || halfBitsShown_ <= 0) {
+        const Geometry g = geometry();
+        halfBitsShown_ = std::clamp((g.place.plotRight - g.place.plotLeft) / kReadableHalfBit,
+                                    kNarrowestSpan, std::max(total, kNarrowestSpan));
+    }
+    halfBitsShown_ = std::clamp(halfBitsShown_, kNarrowestSpan, std::max(total, kNarrowestSpan));
+    if (focusedCell_ && (!content_ || *focusedCell_ >= content_->cells.size()))
+        setFocusedCell(std::nullopt);
+    updateScrollBar();
+    viewport()->update();
+}
+
+void FrameView::setTextScale(double scale) {
+    textScale_ = std::clamp(scale, 1.0, 3.0);
+    updateScrollBar();
+    viewport()->update();
+}
+
+void FrameView::zoomIn() {
+    zoomAround(1 / kZoomStep, viewport()->width() / 2.0);
+}
+
+void FrameView::zoomOut() {
+    zoomAround(kZoomStep, viewport()->width() / 2.0);
+}
+
+void FrameView::showAll() {
+    halfBitsShown_ = std::max(lineHalfBits(), kNarrowestSpan);
+    firstHalfBit_ = 0;
+    updateScrollBar();
+    viewport()->update();
+}
+
+// Zooms keeping the half bit under viewportX where it is.
+void FrameView::zoomAround(double factor, double viewportX) {
+    const Geometry before = geometry();
+    const double anchor = before.place.halfBitsAt(viewportX / before.scale);
+    const double total = lineHalfBits();
+    halfBitsShown_ =
+        std::clamp(halfBitsShown_ * factor, kNarrowestSpan, std::max(total, kNarrowestSpan));
+    const Geometry after = geometry();
+    firstHalfBit_ += anchor - after.place.halfBitsAt(viewportX / after.scale);
+    updateScrollBar();
+    viewport()->update();
+}
+
+void FrameView::updateScrollBar() {
+    const double total = lineHalfBits();
+    firstHalfBit_ = std::clamp(firstHalfBit_, 0.0, std::max(0.0, total - halfBitsShown_));
+    QScrollBar* bar = horizontalScrollBar();
+    const QSignalBlocker quiet(bar);
+    bar->setRange(0, static_cast<int>(std::ceil(std::max(0.0, total - halfBitsShown_) *
+                                                kScrollUnitsPerHalfBit)));
+    bar->setPageStep(static_cast<int>(halfBitsShown_ * kScrollUnitsPerHalfBit));
+    bar->setValue(static_cast<int>(std::lround(firstHalfBit_ * kScrollUnitsPerHalfBit)));
+    // Drawn from the right, the scroll bar runs the same way as the line.
+    const bool fromRight = content_ && content_->beginAtRight;
+    bar->setInvertedAppearance(fromRight);
+    bar->setInvertedControls(fromRight);
+
+    const double stripHeight =
+        content_ ? (document::LineStrip(*content_).height() + 2 * kMargin) * textScale_ : 0;
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(0, std::max(0, static_cast<int>(std::ceil(stripHeight)) - viewport()->height()));
+    vertical->setPageStep(viewport()->height());
+}
+
+void FrameView::scrollContentsBy(int, int) {
+    firstHalfBit_ =
+        static_cast<double>(horizontalScrollBar()->value()) / kScrollUnitsPerHalfBit;
+    viewport()->update();
+}
+
+void FrameView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBar();
+}
+
+void FrameView::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    if (!content_ || content_->cells.empty())
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const Geometry g = geometry();
+    painter.scale(g.scale, g.scale);
+    const document::LineStrip strip(*content_);
+    strip.render(painter, g.place);
+    if (focusedCell_ && hasFocus()) {
+        const QRectF cell = strip.cellRect(g.place, *focusedCell_);
+        if (!cell.isEmpty()) {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(kFocus, 2));
+            painter.drawRect(cell.adjusted(1, 1, -1, -1));
+        }
+    }
+}
+
+QRectF FrameView::cellRect(std::size_t cell) const {
+    if (!content_)
+        return {};
+    const Geometry g = geometry();
+    const QRectF rect = document::LineStrip(*content_).cellRect(g.place, cell);
+    return rect.isEmpty() ? QRectF() : g.toViewport(rect);
+}
+
+std::optional<std::size_t> FrameView::cellAt(QPointF point) const {
+    if (!content_)
+        return std::nullopt;
+    const Geometry g = geometry();
+    return document::LineStrip(*content_).cellAt(g.place, g.toStrip(point));
+}
+
+void FrameView::setFocusedCell(std::optional<std::size_t> cell) {
+    if (cell == focusedCell_)
+        return;
+    focusedCell_ = cell;
+    if (cell && content_) {
+        // Scroll the cell into sight, a bit's width from the edge.
+        const frame::PlacedBit& placed = content_->cells[*cell];
+        const double start = static_cast<double>(placed.startHalfBits);
+        const double end = start + static_cast<double>(placed.bit.halfBits);
+        if (start < firstHalfBit_)
+            firstHalfBit_ = start - 2;
+        else if (end > firstHalfBit_ + halfBitsShown_)
+            firstHalfBit_ = end + 2 - halfBitsShown_;
+        updateScrollBar();
+    }
+    viewport()->update();
+    emit focusedCellChanged(cell);
+}
+
+void FrameView::wheelEvent(QWheelEvent* event) {
+    const double notches = event->angleDelta().y() / 120.0;
+    if (event->modifiers() & Qt::ControlModifier) {
+        zoomAround(std::pow(kZoomStep, -notches), event->position().x());
+    } else {
+        // A notch moves a tenth of what is in sight, forward in time when the wheel turns down.
+        firstHalfBit_ -= notches * halfBitsShown_ / 10;
+        firstHalfBit_ += event->angleDelta().x() / 120.0 * halfBitsShown_ / 10;
+        updateScrollBar();
+        viewport()->update();
+    }
+    event->accept();
+}
+
+void FrameView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QAbstractScrollArea::mousePressEvent(event);
+    dragFrom_ = event->position().toPoint();
+    dragFirstHalfBit_ = firstHalfBit_;
+    dragging_ = false;
+}
+
+void FrameView::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragFrom_)
+        return;
+    const double dx = event->position().x() - dragFrom_->x();
+    if (!dragging_ && std::abs(dx) < QApplication::startDragDistance())
+        return;
+    dragging_ = true;
+    viewport()->setCursor(Qt::ClosedHandCursor);
+    const Geometry g = geometry();
+    const double halfBits = dx / g.scale / g.place.pointsPerHalfBit;
+    // The line follows the hand.
+    firstHalfBit_ = dragFirstHalfBit_ + (g.place.beginAtRight ? halfBits : -halfBits);
+    updateScrollBar();
+    viewport()->update();
+}
+
+void FrameView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!dragFrom_ || event->button() != Qt::LeftButton)
+        return QAbstractScrollArea::mouseReleaseEvent(event);
+    const bool click = !dragging_;
+    dragFrom_.reset();
+    dragging_ = false;
+    viewport()->unsetCursor();
+    if (!click)
+        return;
+    if (const auto cell = cellAt(event->position())) {
+        setFocusedCell(cell);
+        emit cellActivated(*cell);
+    }
+}
+
+void FrameView::keyPressEvent(QKeyEvent* event) {
+    if (!content_ || content_->cells.empty())
+        return QAbstractScrollArea::keyPressEvent(event);
+    const std::size_t last = content_->cells.size() - 1;
+    const std::size_t current = focusedCell_.value_or(0);
+    // The arrows follow the line as drawn: from the right, → goes back in time.
+    const bool fromRight = content_->beginAtRight;
+    switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Left: {
+        const bool forward = (event->key() == Qt::Key_Right) != fromRight;
+        if (!focusedCell_)
+            setFocusedCell(0);
+        else if (forward && current < last)
+            setFocusedCell(current + 1);
+        else if (!forward && current > 0)
+            setFocusedCell(current - 1);
+        break;
+    }
+    case Qt::Key_Home:
+        setFocusedCell(0);
+        break;
+    case Qt::Key_End:
+        setFocusedCell(last);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (focusedCell_)
+            emit cellActivated(*focusedCell_);
+        break;
+    default:
+        return QAbstractScrollArea::keyPressEvent(event);
+    }
+    event->accept();
+}
+
 } // namespace quarnel::atelier

@@ -67,6 +67,7 @@ private:
     double firstHalfBit_ = 0;  // the half bit at the view's left (or right, drawn from the right)
     std::optional<std::size_t> focusedCell_;
     std::optional<QPoint> dragFrom_;
+    bool dragging_ = false; // the press moved far enough to scroll rather than click
     double dragFirstHalfBit_ = 0;
 };
 

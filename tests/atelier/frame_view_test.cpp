@@ -1,0 +1,307 @@
+// The atelier's view of the line, read back from its pixels by sigrok's UART decoder, and
+// driven with the mouse, the wheel and the keys as a student drives it.
+#include "frame_document.h"
+#include "frame_view.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <memory>
+
+using namespace quarnel;
+
+namespace {
+
+// The curve is the only strong blue drawn; antialiasing lightens it where it falls between
+// two pixel rows.
+bool isCurve(QRgb pixel) {
+    return qBlue(pixel) - qRed(pixel) > 80 && qBlue(pixel) - qGreen(pixel) > 80;
+}
+
+std::shared_ptr<const document::HandoutContent> contentOf(const QString& text,
+                                                          frame::FrameRequest request) {
+    const std::string utf8 = text.toStdString();
+    const auto values = document::frameValues(request, utf8);
+    return std::make_shared<const document::HandoutContent>(
+        document::handoutContent(request, utf8, values));
+}
+
+// The curve's level in each pixel column, from the pixels alone: a column whose curve pixels
+// lie in the upper half of the curve's height is at the upper level. Columns without the curve
+// (a vertical edge drawn antialiased may miss a column) take the level before them.
+std::vector<bool> upperLevelByColumn(const QImage& image) {
+    int top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (isCurve(image.pixel(x, y))) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    int left = image.width(), right = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = top; y <= bottom; ++y)
+            if (isCurve(image.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    std::vector<bool> upper;
+    std::optional<bool> last;
+    for (int x = left; x <= right; ++x) {
+        int sum = 0, count = 0;
+        for (int y = top; y <= bottom; ++y)
+            if (isCurve(image.pixel(x, y))) {
+                sum += y;
+                ++count;
+            }
+        if (count > 0 && bottom - top > 10) {
+            // A vertical edge fills the column: it says nothing of the level after it.
+            const bool edge = count > (bottom - top) / 2;
+            if (!edge)
+                last = sum / count < (top + bottom) / 2;
+        }
+        if (last)
+            upper.push_back(*last);
+    }
+    return upper;
+}
+
+// sigrok's reading of a line sampled once a pixel, at `samplesPerBit` pixels a bit.
+QStringList decode(const std::vector<bool>& mark, double samplesPerBit, const QString& uart) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("line.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {QStringLiteral("cannot write %1").arg(path)};
+    file.write("TxD\n");
+    for (bool m : mark)
+        file.write(m ? "1\n" : "0\n");
+    file.close();
+    QProcess sigrok;
+    const long rate = std::lround(samplesPerBit * 1000);
+    sigrok.start(QStringLiteral(SIGROK_CLI),
+                 {QStringLiteral("-i"), path, QStringLiteral("-I"),
+                  QStringLiteral("csv:column_formats=l:samplerate=%1:header=yes").arg(rate),
+                  QStringLiteral("-P"), QStringLiteral("uart:rx=TxD:baudrate=1000:%1").arg(uart),
+                  QStringLiteral("-A"), QStringLiteral("uart=rx-data:rx-warnings:rx-parity-err")});
+    sigrok.waitForFinished(60000);
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(sigrok.readAllStandardOutput()).split('\n'))
+        if (!line.isEmpty())
+            lines << line.section(QStringLiteral(": "), 1);
+    return lines;
+}
+
+} // namespace
+
+class FrameViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pixelsDecodeToTheText_data();
+    void pixelsDecodeToTheText();
+    void zoomKeepsThePointUnderTheWheel();
+    void dragAndWheelScroll();
+    void arrowsWalkTheCellsAndEnterActivates();
+    void clickOnACellActivatesItDragDoesNot();
+    void tenThousandCharactersDraw();
+};
+
+void FrameViewTest::pixelsDecodeToTheText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("dataBits");
+    QTest::addColumn<int>("parity");
+    QTest::addColumn<bool>("fromRight");
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<QString>("uart");
+    QTest::addColumn<QStringList>("expected");
+    const auto even = static_cast<int>(frame::Parity::Even);
+    const auto none = static_cast<int>(frame::Parity::None);
+    const auto odd = static_cast<int>(frame::Parity::Odd);
+    const auto rs232 = static_cast<int>(frame::LevelKind::Rs232);
+    const auto ttl = static_cast<int>(frame::LevelKind::Ttl);
+    QTest::newRow("8E1 RS-232") << "Hi!" << 8 << even << false << rs232
+                                << "data_bits=8:parity=even:format=hex"
+                                << QStringList{"48", "69", "21"};
+    QTest::newRow("8E1 from the right") << "Hi!" << 8 << even << true << rs232
+                                        << "data_bits=8:parity=even:format=hex"
+                                        << QStringList{"48", "69", "21"};
+    QTest::newRow("7O1 TTL") << "Ok" << 7 << odd << false << ttl
+                             << "data_bits=7:parity=odd:format=hex" << QStringList{"4F", "6B"};
+    QTest::newRow("8N1 TTL") << "az" << 8 << none << false << ttl
+                             << "data_bits=8:parity=none:format=hex" << QStringList{"61", "7A"};
+}
+
+void FrameViewTest::pixelsDecodeToTheText() {
+    QFETCH(QString, text);
+    QFETCH(int, dataBits);
+    QFETCH(int, parity);
+    QFETCH(bool, fromRight);
+    QFETCH(int, levels);
+    QFETCH(QString, uart);
+    QFETCH(QStringList, expected);
+    frame::FrameRequest request;
+    request.format.dataBits = dataBits;
+    request.format.parity = static_cast<frame::Parity>(parity);
+    request.format.levels.kind = static_cast<frame::LevelKind>(levels);
+    request.beginAtRight = fromRight;
+    atelier::FrameView view;
+    view.resize(1280, 400);
+    view.setContent(contentOf(text, request));
+    view.showAll();
+    const QImage image = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::vector<bool> upper = upperLevelByColumn(image);
+    QVERIFY(upper.size() > 200);
+    // RS-232 sends a 1 low, TTL high; the line runs right to left when drawn from the right.
+    const bool upperIsMark = static_cast<frame::LevelKind>(levels) != frame::LevelKind::Rs232;
+    std::vector<bool> mark;
+    for (bool u : upper)
+        mark.push_back(u == upperIsMark);
+    if (fromRight)
+        std::reverse(mark.begin(), mark.end());
+    // The curve spans the whole line: its width over its bits is the pixels a bit.
+    const double bits = static_cast<double>(view.content()->cells.back().startHalfBits +
+                                            view.content()->cells.back().bit.halfBits) / 2;
+    QCOMPARE(decode(mark, static_cast<double>(mark.size()) / bits, uart).join(QLatin1Char(' ')),
+             expected.join(QLatin1Char(' ')));
+}
+
+void FrameViewTest::zoomKeepsThePointUnderTheWheel() {
+    atelier::FrameView view;
+    view.resize(1000, 400);
+    view.setContent(contentOf(QStringLiteral("Bonjour"), {}));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.showAll();
+    // The cell under the pointer stays under it through a zoom in and back out.
+    const QPointF probe(600, view.cellRect(0).center().y());
+    const auto before = view.cellAt(probe);
+    QVERIFY(before);
+    const QImage wide = view.viewport()->grab().toImage();
+    for (int notches : {3, -3}) {
+        QWheelEvent wheel(probe, view.viewport()->mapToGlobal(probe), {}, {0, 120 * notches},
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &wheel);
+        QCOMPARE(view.cellAt(probe), before);
+    }
+    // Zoomed in, fewer cells fit: the first cell drawn is no longer the idle line's.
+    view.zoomIn();
+    view.zoomIn();
+    QVERIFY(view.viewport()->grab().toImage() != wide);
+}
+
+void FrameViewTest::dragAndWheelScroll() {
+    atelier::FrameView view;
+    view.resize(800, 400);
+    view.setContent(contentOf(QStringLiteral("Bonjour tout le monde"), {}));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const double y = view.cellRect(0).center().y();
+    QVERIFY(view.cellRect(0).isValid());
+    // Dragging to the left brings later cells under the pointer, as a sheet of paper would.
+    const QPoint from(500, static_cast<int>(y));
+    const auto cellBefore = view.cellAt(from);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view.viewport(), from - QPoint(200, 0));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, from - QPoint(200, 0));
+    QVERIFY(*view.cellAt(from) > *cellBefore);
+    QVERIFY(view.horizontalScrollBar()->value() > 0);
+    // The wheel turned up goes back toward the line's beginning.
+    const int scrolled = view.horizontalScrollBar()->value();
+    QWheelEvent wheel(QPointF(from), view.viewport()->mapToGlobal(QPointF(from)), {}, {0, 120},
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &wheel);
+    QVERIFY(view.horizontalScrollBar()->value() < scrolled);
+}
+
+void FrameViewTest::arrowsWalkTheCellsAndEnterActivates() {
+    for (bool fromRight : {false, true}) {
+        frame::FrameRequest request;
+        request.beginAtRight = fromRight;
+        atelier::FrameView view;
+        view.resize(900, 400);
+        view.setContent(contentOf(QStringLiteral("ab"), request));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setFocus();
+        QSignalSpy activated(&view, &atelier::FrameView::cellActivated);
+        QTest::keyClick(&view, Qt::Key_Home);
+        QCOMPARE(view.focusedCell(), std::optional<std::size_t>(0));
+        // The key that points toward the later bits on screen: → from the left, ← from the right.
+        const Qt::Key later = fromRight ? Qt::Key_Left : Qt::Key_Right;
+        for (std::size_t step = 1; step <= 14; ++step) {
+            QTest::keyClick(&view, later);
+            QCOMPARE(*view.focusedCell(), step);
+            // The focused cell is in sight, beyond the one before it on screen.
+            const QRectF now = view.cellRect(step);
+            const QRectF before = view.cellRect(step - 1);
+            QVERIFY(now.isValid());
+            if (before.isValid())
+                QVERIFY(fromRight ? now.right() <= before.left() + 0.5
+                                  : now.left() >= before.right() - 0.5);
+        }
+        // Idle, then frame 1's start, b0...b7, parity, stop, then frame 2's start, b0, b1.
+        const frame::PlacedBit& cell = view.content()->cells[*view.focusedCell()];
+        QCOMPARE(cell.frame, std::size_t{1});
+        QCOMPARE(cell.bit.dataIndex, 1);
+        QTest::keyClick(&view, Qt::Key_Return);
+        QCOMPARE(activated.count(), 1);
+        QCOMPARE(activated.at(0).at(0).value<std::size_t>(), *view.focusedCell());
+        QTest::keyClick(&view, Qt::Key_End);
+        QCOMPARE(*view.focusedCell(), view.content()->cells.size() - 1);
+    }
+}
+
+void FrameViewTest::clickOnACellActivatesItDragDoesNot() {
+    atelier::FrameView view;
+    view.resize(1000, 400);
+    view.setContent(contentOf(QStringLiteral("ab"), {}));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy activated(&view, &atelier::FrameView::cellActivated);
+    // The bit named b3 of the first frame: its cell's place is found through the keys, which
+    // walk the line in order, not through the code that hit-tests a point.
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Home);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&view, Qt::Key_Right);
+    const QPoint centre = view.cellRect(*view.focusedCell()).center().toPoint();
+    QTest::keyClick(&view, Qt::Key_Home);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre);
+    QCOMPARE(activated.count(), 1);
+    const frame::PlacedBit& cell = view.content()->cells[activated.at(0).at(0).value<std::size_t>()];
+    QCOMPARE(cell.frame, std::size_t{0});
+    QCOMPARE(cell.bit.dataIndex, 3);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseMove(view.viewport(), centre + QPoint(40, 0));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, centre + QPoint(40, 0));
+    QCOMPARE(activated.count(), 1);
+}
+
+void FrameViewTest::tenThousandCharactersDraw() {
+    atelier::FrameView view;
+    view.resize(1280, 500);
+    view.setContent(contentOf(QString(10000, QLatin1Char('U')), {}));
+    view.showAll();
+    const QImage all = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Zoomed out all the way, the curve still reaches both ends of the plot.
+    int leftmost = all.width(), rightmost = -1;
+    for (int y = 0; y < all.height(); ++y)
+        for (int x = 0; x < all.width(); ++x)
+            if (isCurve(all.pixel(x, y))) {
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+    QVERIFY(leftmost < 100 && rightmost > all.width() - 30);
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_End);
+    QVERIFY(view.cellRect(*view.focusedCell()).isValid());
+}
+
+QTEST_MAIN(FrameViewTest)
+#include "frame_view_test.moc"
