@@ -1,5 +1,6 @@
 #include "frame_view.h"
 
+#include "frame_view_accessible.h"
 #include "line_strip.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ struct FrameView::Geometry {
 };
 
 FrameView::FrameView(QWidget* parent) : QAbstractScrollArea(parent) {
+    FrameViewAccessible::installFactory();
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Trames"));
     setAccessibleDescription(
@@ -47,7 +49,9 @@ FrameView::FrameView(QWidget* parent) : QAbstractScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-FrameView::~FrameView() = default;
+FrameView::~FrameView() {
+    forgetCells(this);
+}
 
 double FrameView::lineHalfBits() const {
     if (!content_ || content_->cells.empty())
@@ -74,6 +78,7 @@ FrameView::Geometry FrameView::geometry() const {
 
 void FrameView::setContent(std::shared_ptr<const document::HandoutContent> content) {
     const bool first = !content_;
+    forgetCells(this);
     content_ = std::move(content);
     const double total = lineHalfBits();
     if (first || halfBitsShown_ <= 0) {
@@ -205,7 +210,16 @@ void FrameView::setFocusedCell(std::optional<std::size_t> cell) {
         updateScrollBar();
     }
     viewport()->update();
+    if (cell)
+        announceFocusedCell(this, *cell);
     emit focusedCellChanged(cell);
+}
+
+void FrameView::activate(std::size_t cell) {
+    if (!content_ || cell >= content_->cells.size())
+        return;
+    setFocusedCell(cell);
+    emit cellActivated(cell);
 }
 
 void FrameView::wheelEvent(QWheelEvent* event) {
@@ -255,10 +269,8 @@ void FrameView::mouseReleaseEvent(QMouseEvent* event) {
     viewport()->unsetCursor();
     if (!click)
         return;
-    if (const auto cell = cellAt(event->position())) {
-        setFocusedCell(cell);
-        emit cellActivated(*cell);
-    }
+    if (const auto cell = cellAt(event->position()))
+        activate(*cell);
 }
 
 void FrameView::keyPressEvent(QKeyEvent* event) {
@@ -289,7 +301,7 @@ void FrameView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (focusedCell_)
-            emit cellActivated(*focusedCell_);
+            activate(*focusedCell_);
         break;
     default:
         return QAbstractScrollArea::keyPressEvent(event);

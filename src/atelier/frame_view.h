@@ -34,6 +34,8 @@ public:
     // The bit cell (an index into content()->cells) that has the keyboard focus, if any.
     std::optional<std::size_t> focusedCell() const { return focusedCell_; }
     void setFocusedCell(std::optional<std::size_t> cell);
+    // Focuses a cell and asks for its bit to be flipped, as a click on it does.
+    void activate(std::size_t cell);
     // Where a cell is drawn, in viewport coordinates: empty when it is scrolled out of sight.
     QRectF cellRect(std::size_t cell) const;
     // The cell drawn at a viewport point, if any.

@@ -1,8 +1,11 @@
 // The atelier's view of the line, read back from its pixels by sigrok's UART decoder, and
 // driven with the mouse, the wheel and the keys as a student drives it.
+#include "cell_description.h"
 #include "frame_document.h"
 #include "frame_view.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QImage>
 #include <QProcess>
@@ -109,6 +112,9 @@ private slots:
     void arrowsWalkTheCellsAndEnterActivates();
     void clickOnACellActivatesItDragDoesNot();
     void tenThousandCharactersDraw();
+    void cellsAreElementsForAScreenReader();
+    void statusLineSaysWhereTheCellStands_data();
+    void statusLineSaysWhereTheCellStands();
 };
 
 void FrameViewTest::pixelsDecodeToTheText_data() {
@@ -301,6 +307,69 @@ void FrameViewTest::tenThousandCharactersDraw() {
     view.setFocus();
     QTest::keyClick(&view, Qt::Key_End);
     QVERIFY(view.cellRect(*view.focusedCell()).isValid());
+}
+
+void FrameViewTest::cellsAreElementsForAScreenReader() {
+    atelier::FrameView view;
+    view.resize(1000, 400);
+    view.setContent(contentOf(QStringLiteral("a"), {}));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&view);
+    QVERIFY(element);
+    // « a » 0x61 in 8E1: bits 1000 0110 from b0, three ones so parity 1.
+    const std::pair<int, QString> names[] = {
+        {0, "repos : 1"},           {1, "trame 1, start : 0"}, {2, "trame 1, b0 : 1"},
+        {5, "trame 1, b3 : 0"},     {7, "trame 1, b5 : 1"},    {10, "trame 1, parité : 1"},
+        {11, "trame 1, stop : 1"},  {12, "repos : 1"},
+    };
+    QCOMPARE(element->childCount(), 13);
+    for (const auto& [index, name] : names) {
+        QAccessibleInterface* cell = element->child(index);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), name);
+        QCOMPARE(element->indexOfChild(cell), index);
+        // The element under the middle of a cell's box is that cell.
+        const QRect box = cell->rect();
+        QVERIFY(box.isValid());
+        QCOMPARE(element->childAt(box.center().x(), box.center().y()), cell);
+    }
+    // The arrows move the element in focus; pressing it asks for the flip.
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Home);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&view, Qt::Key_Right);
+    QCOMPARE(element->focusChild()->text(QAccessible::Name), QStringLiteral("trame 1, b3 : 0"));
+    QSignalSpy activated(&view, &atelier::FrameView::cellActivated);
+    QAccessibleInterface* parity = element->child(10);
+    parity->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.at(0).at(0).value<std::size_t>(), std::size_t{10});
+    QCOMPARE(element->focusChild(), parity);
+}
+
+void FrameViewTest::statusLineSaysWhereTheCellStands_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<QString>("status");
+    // 19200 bit/s: a bit lasts 52,083 µs; b3 of the first frame follows 2 idle bits, the start
+    // bit and b0 to b2.
+    QTest::newRow("b3 at 19200") << "a" << 19200 << 5 << "Trame 1, b3 = 0, de 312,5 à 364,6 µs";
+    QTest::newRow("idle") << "a" << 19200 << 0 << "Repos = 1, de 0,0 à 104,2 µs";
+    QTest::newRow("parity") << "a" << 19200 << 10 << "Trame 1, parité = 1, de 572,9 à 625,0 µs";
+    // 300 bit/s: 3,333 ms a bit; frame 2's b0 follows 2 idle bits, frame 1 and its start bit.
+    QTest::newRow("ms at 300") << "ab" << 300 << 13 << "Trame 2, b0 = 0, de 46,667 à 50,000 ms";
+}
+
+void FrameViewTest::statusLineSaysWhereTheCellStands() {
+    QFETCH(QString, text);
+    QFETCH(int, rate);
+    QFETCH(int, cell);
+    QFETCH(QString, status);
+    frame::FrameRequest request;
+    request.format.bitRate = static_cast<std::uint32_t>(rate);
+    QCOMPARE(atelier::cellStatus(*contentOf(text, request), static_cast<std::size_t>(cell)), status);
 }
 
 QTEST_MAIN(FrameViewTest)
