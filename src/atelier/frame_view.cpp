@@ -4,6 +4,7 @@
 #include "line_strip.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,6 +23,8 @@ constexpr double kNarrowestSpan = 4;    // two bits across the view, zoomed in a
 constexpr double kZoomStep = 1.25;
 constexpr int kScrollUnitsPerHalfBit = 16; // the scroll bar's resolution
 const QColor kFocus(0, 90, 200);
+const QColor kCursor(230, 120, 0);
+constexpr int kPlayInterval = 16; // ms: a frame of a 60 Hz screen
 
 } // namespace
 
@@ -46,10 +49,14 @@ FrameView::FrameView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     horizontalScrollBar()->setSingleStep(kScrollUnitsPerHalfBit * 2);
+    playTimer_.setInterval(kPlayInterval);
+    playTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&playTimer_, &QTimer::timeout, this, &FrameView::advanceCursor);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 FrameView::~FrameView() {
+    playTimer_.stop();
     forgetCells(this);
 }
 
@@ -79,7 +86,10 @@ FrameView::Geometry FrameView::geometry() const {
 void FrameView::setContent(std::shared_ptr<const document::HandoutContent> content) {
     const bool first = !content_;
     forgetCells(this);
+    strip_.reset();
     content_ = std::move(content);
+    if (content_)
+        strip_ = std::make_unique<document::LineStrip>(*content_);
     const double total = lineHalfBits();
     if (first || halfBitsShown_ <= 0) {
         const Geometry g = geometry();
@@ -89,6 +99,9 @@ void FrameView::setContent(std::shared_ptr<const document::HandoutContent> conte
     halfBitsShown_ = std::clamp(halfBitsShown_, kNarrowestSpan, std::max(total, kNarrowestSpan));
     if (focusedCell_ && (!content_ || *focusedCell_ >= content_->cells.size()))
         setFocusedCell(std::nullopt);
+    cursorHalfBits_ = std::min(cursorHalfBits_, total);
+    if (!content_ || content_->cells.empty())
+        setPlaying(false);
     updateScrollBar();
     viewport()->update();
 }
@@ -142,7 +155,7 @@ void FrameView::updateScrollBar() {
     bar->setInvertedControls(fromRight);
 
     const double stripHeight =
-        content_ ? (document::LineStrip(*content_).height() + 2 * kMargin) * textScale_ : 0;
+        content_ ? (strip_->height() + 2 * kMargin) * textScale_ : 0;
     QScrollBar* vertical = verticalScrollBar();
     vertical->setRange(0, std::max(0, static_cast<int>(std::ceil(stripHeight)) - viewport()->height()));
     vertical->setPageStep(viewport()->height());
@@ -167,10 +180,10 @@ void FrameView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     const Geometry g = geometry();
     painter.scale(g.scale, g.scale);
-    const document::LineStrip strip(*content_);
-    strip.render(painter, g.place);
-    if (focusedCell_ && hasFocus()) {
-        const QRectF cell = strip.cellRect(g.place, *focusedCell_);
+    strip_->render(painter, g.place);
+    paintCursor(painter, g);
+    if (focusedCell_ && (hasFocus() || playing())) {
+        const QRectF cell = strip_->cellRect(g.place, *focusedCell_);
         if (!cell.isEmpty()) {
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(kFocus, 2));
@@ -183,7 +196,7 @@ QRectF FrameView::cellRect(std::size_t cell) const {
     if (!content_)
         return {};
     const Geometry g = geometry();
-    const QRectF rect = document::LineStrip(*content_).cellRect(g.place, cell);
+    const QRectF rect = strip_->cellRect(g.place, cell);
     return rect.isEmpty() ? QRectF() : g.toViewport(rect);
 }
 
@@ -191,7 +204,7 @@ std::optional<std::size_t> FrameView::cellAt(QPointF point) const {
     if (!content_)
         return std::nullopt;
     const Geometry g = geometry();
-    return document::LineStrip(*content_).cellAt(g.place, g.toStrip(point));
+    return strip_->cellAt(g.place, g.toStrip(point));
 }
 
 void FrameView::setFocusedCell(std::optional<std::size_t> cell) {
@@ -199,10 +212,13 @@ void FrameView::setFocusedCell(std::optional<std::size_t> cell) {
         return;
     focusedCell_ = cell;
     if (cell && content_) {
-        // Scroll the cell into sight, a bit's width from the edge.
         const frame::PlacedBit& placed = content_->cells[*cell];
         const double start = static_cast<double>(placed.startHalfBits);
         const double end = start + static_cast<double>(placed.bit.halfBits);
+        // Stepping puts the cursor at the cell's beginning, unless it already stands in it.
+        if (cursorHalfBits_ < start || cursorHalfBits_ >= end)
+            cursorHalfBits_ = start;
+        // Scroll the cell into sight, a bit's width from the edge.
         if (start < firstHalfBit_)
             firstHalfBit_ = start - 2;
         else if (end > firstHalfBit_ + halfBitsShown_)
@@ -213,6 +229,98 @@ void FrameView::setFocusedCell(std::optional<std::size_t> cell) {
     if (cell)
         announceFocusedCell(this, *cell);
     emit focusedCellChanged(cell);
+}
+
+void FrameView::setPlaying(bool playing) {
+    if (playing == this->playing())
+        return;
+    if (playing) {
+        if (!content_ || content_->cells.empty())
+            return;
+        // Played from the end, the line starts again from its beginning.
+        if (cursorHalfBits_ >= lineHalfBits())
+            moveCursorTo(0);
+        sinceLastStep_.start();
+        playTimer_.start();
+    } else {
+        playTimer_.stop();
+    }
+    viewport()->update();
+    emit playingChanged(playing);
+}
+
+void FrameView::setPlaySpeed(double bitsPerSecond) {
+    playSpeed_ = std::clamp(bitsPerSecond, 0.25, 10.0);
+}
+
+void FrameView::advanceCursor() {
+    // The time really gone by, so that a late timer does not slow the sweep down.
+    const double seconds = static_cast<double>(sinceLastStep_.restart()) / 1000;
+    const double end = lineHalfBits();
+    // At most a bit a step, so that a late timer never skips a cell the class should see lit.
+    const double step = std::min(seconds * playSpeed_ * 2, 2.0);
+    moveCursorTo(std::min(cursorHalfBits_ + step, end));
+    if (cursorHalfBits_ >= end)
+        setPlaying(false);
+}
+
+void FrameView::moveCursorTo(double halfBits) {
+    cursorHalfBits_ = std::clamp(halfBits, 0.0, lineHalfBits());
+    if (!content_ || content_->cells.empty())
+        return;
+    const auto& cells = content_->cells;
+    const auto after = std::partition_point(cells.begin(), cells.end(), [&](const auto& placed) {
+        return static_cast<double>(placed.startHalfBits) <= cursorHalfBits_;
+    });
+    const std::size_t cell = after == cells.begin() ? 0 : static_cast<std::size_t>(after - cells.begin() - 1);
+    if (focusedCell_ != cell)
+        setFocusedCell(cell);
+    followCursor();
+    viewport()->update();
+}
+
+// Keeps the cursor in sight: when it nears the far edge, the line turns a page.
+void FrameView::followCursor() {
+    const double margin = halfBitsShown_ / 10;
+    if (cursorHalfBits_ > firstHalfBit_ + halfBitsShown_ - margin ||
+        cursorHalfBits_ < firstHalfBit_) {
+        firstHalfBit_ = cursorHalfBits_ - margin;
+        updateScrollBar();
+    }
+}
+
+void FrameView::paintCursor(QPainter& painter, const Geometry& g) const {
+    if (!playing() && cursorHalfBits_ <= 0)
+        return;
+    const double x = g.place.xAt(cursorHalfBits_);
+    const double top = g.place.top;
+    painter.setPen(QPen(kCursor, 2));
+    painter.drawLine(QPointF(x, top), QPointF(x, top + strip_->height()));
+    if (!content_->receiverRate)
+        return;
+    // The receiver's instants in the cell under the cursor, lit once the cursor has reached them.
+    const frame::PlacedBit& cell = content_->cells[focusedCell_.value_or(0)];
+    const auto& levels = content_->format.levels;
+    const auto at = [&](const frame::ReceiverSample& sample) {
+        return frame::halfBitsAtTick(sample.tick, content_->format.bitRate, *content_->receiverRate);
+    };
+    const double cellStart = static_cast<double>(cell.startHalfBits);
+    const auto& received = content_->received;
+    const auto first = std::partition_point(received.begin(), received.end(), [&](const auto& frame) {
+        return at(frame.samples.back()) < cellStart;
+    });
+    for (auto frame = first; frame != received.end() && at(frame->samples.front()) <= cursorHalfBits_;
+         ++frame)
+        for (const frame::ReceiverSample& sample : frame->samples) {
+            const double at_ = at(sample);
+            if (at_ < cellStart || at_ > cursorHalfBits_)
+                continue;
+            const QPointF dot(g.place.xAt(at_), strip_->levelY(sample.mark ? levels.markVolts()
+                                                                            : levels.spaceVolts(),
+                                                              g.place));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(dot, 6, 6);
+        }
 }
 
 void FrameView::activate(std::size_t cell) {
@@ -297,6 +405,9 @@ void FrameView::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_End:
         setFocusedCell(last);
+        break;
+    case Qt::Key_Space:
+        setPlaying(!playing());
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -3,10 +3,16 @@
 #include "handout.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QRectF>
 #include <cstddef>
 #include <memory>
 #include <optional>
+
+namespace quarnel::document {
+class LineStrip;
+}
 
 namespace quarnel::atelier {
 
@@ -41,7 +47,17 @@ public:
     // The cell drawn at a viewport point, if any.
     std::optional<std::size_t> cellAt(QPointF point) const;
 
+    // Playing sweeps a cursor along the line at `bitsPerSecond`, the cell under it focused and
+    // the receiver's instant lit as the cursor reaches it; Space plays and pauses.
+    void setPlaying(bool playing);
+    bool playing() const { return playTimer_.isActive(); }
+    void setPlaySpeed(double bitsPerSecond); // 0,25 to 10
+    double playSpeed() const { return playSpeed_; }
+    // Where the cursor stands, in half bits from the line's beginning.
+    double cursorHalfBits() const { return cursorHalfBits_; }
+
 signals:
+    void playingChanged(bool playing);
     // A bit cell clicked, or Enter pressed on it: cell is an index into content()->cells.
     void cellActivated(std::size_t cell);
     void focusedCellChanged(std::optional<std::size_t> cell);
@@ -62,8 +78,13 @@ private:
     void updateScrollBar();
     void zoomAround(double factor, double viewportX);
     double lineHalfBits() const;
+    void advanceCursor();
+    void moveCursorTo(double halfBits);
+    void followCursor();
+    void paintCursor(QPainter& painter, const Geometry& g) const;
 
     std::shared_ptr<const document::HandoutContent> content_;
+    std::unique_ptr<document::LineStrip> strip_; // draws content_
     double textScale_ = 1;
     double halfBitsShown_ = 0; // the span across the view; 0 until the first content: all of it
     double firstHalfBit_ = 0;  // the half bit at the view's left (or right, drawn from the right)
@@ -71,6 +92,10 @@ private:
     std::optional<QPoint> dragFrom_;
     bool dragging_ = false; // the press moved far enough to scroll rather than click
     double dragFirstHalfBit_ = 0;
+    QTimer playTimer_;
+    QElapsedTimer sinceLastStep_;
+    double playSpeed_ = 1;
+    double cursorHalfBits_ = 0;
 };
 
 } // namespace quarnel::atelier

@@ -1,6 +1,10 @@
+#include "atelier_window.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    return 0;
+    quarnel::atelier::AtelierWindow window;
+    window.show();
+    return application.exec();
 }

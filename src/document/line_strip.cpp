@@ -100,6 +100,17 @@ std::pair<std::size_t, std::size_t> LineStrip::cellsBetween(double start, double
             static_cast<std::size_t>(last - cells.begin())};
 }
 
+// Voltage scale with a margin above and below the two levels, 0 V always shown.
+double LineStrip::levelY(double volts, const StripPlace& place) const {
+    const frame::LineLevels& levels = content_.format.levels;
+    const double lowVolts = std::min({levels.markVolts(), levels.spaceVolts(), 0.0});
+    const double highVolts = std::max({levels.markVolts(), levels.spaceVolts(), 0.0});
+    const double pad = (highVolts - lowVolts) * 0.15;
+    const double plotBottom = place.top + kLabelBand + kPlotHeight;
+    return plotBottom -
+           (volts - (lowVolts - pad)) / (highVolts - lowVolts + 2 * pad) * kPlotHeight;
+}
+
 void LineStrip::render(QPainter& painter, const StripPlace& place) const {
     const frame::LineLevels& levels = content_.format.levels;
     const std::uint32_t rate = content_.format.bitRate;
@@ -110,14 +121,8 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
     const double left = std::min(place.xAt(place.startHalfBits), place.xAt(place.endHalfBits));
     const double right = std::max(place.xAt(place.startHalfBits), place.xAt(place.endHalfBits));
 
-    // Voltage scale with a margin above and below the two levels, 0 V always shown.
     const double lowVolts = std::min({levels.markVolts(), levels.spaceVolts(), 0.0});
-    const double highVolts = std::max({levels.markVolts(), levels.spaceVolts(), 0.0});
-    const double pad = (highVolts - lowVolts) * 0.15;
-    const auto yAt = [&](double volts) {
-        return plotBottom -
-               (volts - (lowVolts - pad)) / (highVolts - lowVolts + 2 * pad) * kPlotHeight;
-    };
+    const auto yAt = [&](double volts) { return levelY(volts, place); };
 
     // Grid and labels: volts on the left at the line's two levels and 0 V, so that a reader
     // finds the levels named (+12 V, 3,3 V) rather than round figures near them; time below,

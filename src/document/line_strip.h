@@ -48,6 +48,8 @@ public:
     // The band's height: with the receiver's readings and verdicts when it has some.
     double height() const;
     void render(QPainter& painter, const StripPlace& place) const;
+    // Where the curve is drawn at a voltage.
+    double levelY(double volts, const StripPlace& place) const;
 
     // The cell drawn at a point of the band, and the box of a cell's name and value under the
     // curve; a cell is an index into content.cells.

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <memory>
+#include <numeric>
 
 using namespace quarnel;
 
@@ -113,6 +114,7 @@ private slots:
     void clickOnACellActivatesItDragDoesNot();
     void tenThousandCharactersDraw();
     void cellsAreElementsForAScreenReader();
+    void playingLightsEveryCellInTurn();
     void statusLineSaysWhereTheCellStands_data();
     void statusLineSaysWhereTheCellStands();
 };
@@ -346,6 +348,41 @@ void FrameViewTest::cellsAreElementsForAScreenReader() {
     QCOMPARE(activated.count(), 1);
     QCOMPARE(activated.at(0).at(0).value<std::size_t>(), std::size_t{10});
     QCOMPARE(element->focusChild(), parity);
+}
+
+void FrameViewTest::playingLightsEveryCellInTurn() {
+    atelier::FrameView view;
+    view.resize(1000, 400);
+    frame::FrameRequest request;
+    request.receiver = frame::ReceiverRate::fromMismatch(19200, 300);
+    view.setContent(contentOf(QStringLiteral("a"), request));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setFocus();
+    view.setPlaySpeed(10);
+    QSignalSpy playing(&view, &atelier::FrameView::playingChanged);
+    QSignalSpy cells(&view, &atelier::FrameView::focusedCellChanged);
+    QTest::keyClick(&view, Qt::Key_Space);
+    QCOMPARE(playing.count(), 1);
+    QCOMPARE(playing.at(0).at(0).toBool(), true);
+    // 15 bits at 10 a second: the sweep ends by itself, having lit every cell once, in order.
+    QTRY_COMPARE_WITH_TIMEOUT(playing.count(), 2, 10000);
+    QCOMPARE(playing.at(1).at(0).toBool(), false);
+    std::vector<std::size_t> order;
+    for (const auto& arguments : cells)
+        order.push_back(*arguments.at(0).value<std::optional<std::size_t>>());
+    std::vector<std::size_t> expected(13);
+    std::iota(expected.begin(), expected.end(), 0);
+    QCOMPARE(order, expected);
+    QCOMPARE(view.cursorHalfBits(), 30.0);
+    // Space again plays from the beginning; a second Space pauses where the cursor stands.
+    QTest::keyClick(&view, Qt::Key_Space);
+    QTRY_VERIFY(view.cursorHalfBits() > 2 && view.cursorHalfBits() < 30);
+    QTest::keyClick(&view, Qt::Key_Space);
+    QVERIFY(!view.playing());
+    const double paused = view.cursorHalfBits();
+    QTest::qWait(100);
+    QCOMPARE(view.cursorHalfBits(), paused);
 }
 
 void FrameViewTest::statusLineSaysWhereTheCellStands_data() {

@@ -1,0 +1,297 @@
+#include "atelier_window.h"
+
+#include "error_panel.h"
+#include "format_panel.h"
+#include "frame_document.h"
+#include "frame_view.h"
+#include "line_faults.h"
+#include "receiver_panel.h"
+#include "text_panel.h"
+#include "verdict_list.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace quarnel::atelier {
+
+namespace {
+
+constexpr double kSmallestTextScale = 1;
+constexpr double kLargestTextScale = 3;
+constexpr double kTextScaleStep = 0.25;
+
+const QLocale& french() {
+    static const QLocale locale(QLocale::French, QLocale::France);
+    return locale;
+}
+
+// "4,27 ms": three figures in the unit that suits the time.
+QString durationText(std::uint64_t nanoseconds) {
+    static const std::pair<double, const char*> units[] = {
+        {1e9, "s"}, {1e6, "ms"}, {1e3, "µs"}, {1, "ns"}};
+    for (const auto& [size, unit] : units) {
+        if (double(nanoseconds) < size && size > 1)
+            continue;
+        const double value = double(nanoseconds) / size;
+        const int decimals = value >= 100 ? 0 : value >= 10 ? 1 : 2;
+        return french().toString(value, 'f', decimals) + QChar(0x00A0) +
+               QString::fromUtf8(unit);
+    }
+    return {};
+}
+
+QString countText(qsizetype count, const QString& one, const QString& many) {
+    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);
+}
+
+QGroupBox* group(const QString& title, QWidget* panel, QWidget* parent) {
+    auto* box = new QGroupBox(title, parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(8, 4, 8, 6);
+    layout->addWidget(panel);
+    return box;
+}
+
+} // namespace
+
+AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
+    // Controls and the status line write numbers the French way, whatever the session's locale.
+    setLocale(french());
+    setWindowTitle(QStringLiteral("Atelier de la trame"));
+
+    textPanel_ = new TextPanel;
+    formatPanel_ = new FormatPanel;
+    receiverPanel_ = new ReceiverPanel;
+    errorPanel_ = new ErrorPanel;
+    view_ = new FrameView;
+    verdicts_ = new VerdictList;
+    status_ = new QLabel;
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(6, 4, 6, 0);
+    layout->setSpacing(4);
+    layout->addWidget(controlBand());
+    auto* split = new QSplitter(Qt::Horizontal, central);
+    split->setChildrenCollapsible(false);
+    view_->setAccessibleName(QStringLiteral("Trames"));
+    view_->setAccessibleDescription(
+        QStringLiteral("La ligne dessinée ; un clic sur un bit l'envoie inversé"));
+    split->addWidget(view_);
+    split->addWidget(verdictPanel());
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    split->setSizes({880, 380});
+    layout->addWidget(split, 1);
+    setCentralWidget(central);
+
+    // The label's text is its accessible name, so a screen reader hears each new line.
+    status_->setAccessibleDescription(QStringLiteral("Ligne d'état"));
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addWidget(status_, 1);
+    buildMenus();
+
+    connect(textPanel_, &TextPanel::changed, this, &AtelierWindow::controlsChanged);
+    connect(formatPanel_, &FormatPanel::changed, this, &AtelierWindow::controlsChanged);
+    connect(receiverPanel_, &ReceiverPanel::mismatchChanged, this,
+            &AtelierWindow::controlsChanged);
+    connect(errorPanel_, &ErrorPanel::breakChanged, this, &AtelierWindow::controlsChanged);
+    connect(errorPanel_, &ErrorPanel::clearRequested, this, &AtelierWindow::clearErrors);
+    connect(view_, &FrameView::cellActivated, this, &AtelierWindow::cellActivated);
+
+    resize(1280, 720);
+    setState(AtelierState{});
+    textPanel_->field()->setFocus();
+}
+
+AtelierWindow::~AtelierWindow() = default;
+
+QWidget* AtelierWindow::controlBand() {
+    auto* band = new QWidget;
+    auto* layout = new QHBoxLayout(band);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(group(QStringLiteral("Envoi"), textPanel_, band), 5);
+    layout->addWidget(group(QStringLiteral("Format de la trame"), formatPanel_, band), 5);
+    layout->addWidget(group(QStringLiteral("Récepteur"), receiverPanel_, band), 4);
+    layout->addWidget(group(QStringLiteral("Erreurs"), errorPanel_, band), 3);
+    return band;
+}
+
+QWidget* AtelierWindow::verdictPanel() {
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QStringLiteral("Ce &que lit le récepteur"), panel);
+    label->setBuddy(verdicts_);
+    layout->addWidget(label);
+    layout->addWidget(verdicts_, 1);
+    return panel;
+}
+
+void AtelierWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Fichier"));
+    QAction* saveAs = file->addAction(QStringLiteral("Enregistrer &sous…"));
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(saveAs, &QAction::triggered, this, &AtelierWindow::saveAsRequested);
+    QAction* copyCommand = file->addAction(QStringLiteral("&Copier la commande"));
+    connect(copyCommand, &QAction::triggered, this, &AtelierWindow::copyCommandRequested);
+    file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("&Quitter"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* display = menuBar()->addMenu(QStringLiteral("&Affichage"));
+    QAction* zoomIn = display->addAction(QStringLiteral("Zoom &avant"));
+    zoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                          QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    connect(zoomIn, &QAction::triggered, view_, &FrameView::zoomIn);
+    QAction* zoomOut = display->addAction(QStringLiteral("Zoom a&rrière"));
+    zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    connect(zoomOut, &QAction::triggered, view_, &FrameView::zoomOut);
+    QAction* showAll = display->addAction(QStringLiteral("&Tout voir"));
+    showAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(showAll, &QAction::triggered, view_, &FrameView::showAll);
+    display->addSeparator();
+    largerText_ = display->addAction(QStringLiteral("A&grandir le texte"));
+    largerText_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus));
+    connect(largerText_, &QAction::triggered, this, [this] { stepTextScale(1); });
+    smallerText_ = display->addAction(QStringLiteral("Ré&duire le texte"));
+    smallerText_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus));
+    connect(smallerText_, &QAction::triggered, this, [this] { stepTextScale(-1); });
+    display->addSeparator();
+    QAction* fullScreen = display->addAction(QStringLiteral("&Plein écran"));
+    fullScreen->setCheckable(true);
+    fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
+    connect(fullScreen, &QAction::toggled, this, [this](bool on) {
+        setWindowState(on ? windowState() | Qt::WindowFullScreen
+                          : windowState() & ~Qt::WindowFullScreen);
+    });
+    // Every shortcut works from any control, the drawn line included.
+    for (QAction* action : {saveAs, copyCommand, quit, zoomIn, zoomOut, showAll, largerText_,
+                            smallerText_, fullScreen})
+        action->setShortcutContext(Qt::WindowShortcut);
+    setTextScale(textScale_);
+}
+
+void AtelierWindow::setState(const AtelierState& state) {
+    state_ = state;
+    textPanel_->showInput(state.text, state.request.hex, state.request.encoding);
+    formatPanel_->showFormat(state.request.format);
+    receiverPanel_->showMismatch(state.mismatchHundredths);
+    errorPanel_->showBreak(state.request.timing.breakBits);
+    // The controls may have cut or clamped what they were given: the state is what they show.
+    controlsChanged();
+}
+
+void AtelierWindow::controlsChanged() {
+    state_.text = textPanel_->text();
+    frame::FrameRequest& request = state_.request;
+    request.hex = textPanel_->hex();
+    request.encoding = textPanel_->encoding();
+    request.format = formatPanel_->format();
+    state_.mismatchHundredths = receiverPanel_->mismatchHundredths();
+    request.timing.breakBits = errorPanel_->breakBits();
+    recompute();
+}
+
+void AtelierWindow::recompute() {
+    frame::FrameRequest& request = state_.request;
+    // Always a receiver: the list says what it reads even at the sender's own rate.
+    request.receiver = frame::ReceiverRate::fromMismatch(request.format.bitRate,
+                                                         state_.mismatchHundredths);
+    receiverPanel_->showTolerance(request.format);
+    const std::string text = state_.text.toStdString();
+    try {
+        const std::vector<std::uint16_t> values = document::frameValues(request, text);
+        dropLostFaults(request.timing, values.size(), request.format);
+        content_ = std::make_shared<const document::HandoutContent>(
+            document::handoutContent(request, text, values));
+        framesCurrent_ = true;
+        textPanel_->setInputError({});
+        view_->setContent(content_);
+        verdicts_->showVerdicts(*content_);
+    } catch (const frame::InputError& error) {
+        // The last frames that could be drawn stay on screen, with the reason beside the text.
+        framesCurrent_ = false;
+        textPanel_->setInputError(QString::fromUtf8(error.what()));
+    }
+    showStatus();
+    emit stateChanged();
+}
+
+void AtelierWindow::cellActivated(std::size_t cell) {
+    // A click on frames the text no longer gives would put the error in the wrong place.
+    if (!framesCurrent_ || !content_ || cell >= content_->cells.size())
+        return;
+    if (toggleCellFault(state_.request.timing, content_->cells[cell]))
+        recompute();
+}
+
+void AtelierWindow::clearErrors() {
+    frame::LineTiming& timing = state_.request.timing;
+    timing.faultsByFrame.clear();
+    timing.faults = {};
+    timing.faultyFrame = frame::kNoFrame;
+    timing.breakBits = 0;
+    errorPanel_->showBreak(0);
+    recompute();
+}
+
+void AtelierWindow::showStatus() {
+    if (!content_) {
+        status_->setText(QStringLiteral("Aucune trame : %1").arg(textPanel_->message()));
+        return;
+    }
+    const document::HandoutContent& content = *content_;
+    std::uint64_t lineEnd = 0;
+    if (!content.cells.empty())
+        lineEnd = content.cells.back().startHalfBits + content.cells.back().bit.halfBits;
+    const auto wrong = std::count_if(content.received.begin(), content.received.end(),
+                                     [](const frame::ReceivedFrame& frame) {
+                                         return !frame.stopFound || frame.parityHolds == false;
+                                     });
+    QString text =
+        QStringLiteral("%1, ligne de %2 à %3 bit/s ; récepteur à %4 : %5 sur %6")
+            .arg(countText(content.frameLabels.size(), QStringLiteral("trame"),
+                           QStringLiteral("trames")),
+                 durationText(frame::nanosecondsAt(lineEnd, content.format.bitRate)),
+                 QString::number(content.format.bitRate),
+                 (state_.mismatchHundredths > 0 ? QStringLiteral("+") : QString()) +
+                     french().toString(state_.mismatchHundredths / 100.0, 'f', 2) +
+                     QStringLiteral(" %"),
+                 countText(wrong, QStringLiteral("trame lue fausse"),
+                           QStringLiteral("trames lues fausses")),
+                 QString::number(content.received.size()));
+    if (!framesCurrent_)
+        text = QStringLiteral("Texte refusé, trames précédentes affichées : ") + text;
+    status_->setText(text);
+}
+
+void AtelierWindow::setTextScale(double scale) {
+    textScale_ = std::clamp(scale, kSmallestTextScale, kLargestTextScale);
+    view_->setTextScale(textScale_);
+    // The list is read from the back of the room too.
+    QFont font = QApplication::font(verdicts_);
+    font.setPointSizeF(font.pointSizeF() * textScale_);
+    verdicts_->setFont(font);
+    if (largerText_) {
+        largerText_->setEnabled(textScale_ < kLargestTextScale);
+        smallerText_->setEnabled(textScale_ > kSmallestTextScale);
+    }
+}
+
+void AtelierWindow::stepTextScale(int steps) {
+    setTextScale(textScale_ + steps * kTextScaleStep);
+}
+
+} // namespace quarnel::atelier

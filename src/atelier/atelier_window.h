@@ -1,0 +1,77 @@
+#pragma once
+
+#include "atelier_state.h"
+#include "handout.h"
+
+#include <QMainWindow>
+#include <cstddef>
+#include <memory>
+
+class QAction;
+class QLabel;
+
+namespace quarnel::atelier {
+
+class ErrorPanel;
+class FormatPanel;
+class FrameView;
+class ReceiverPanel;
+class TextPanel;
+class VerdictList;
+
+// "Atelier de la trame": a text's frames drawn live as the controls change, with what a
+// receiver reads of them and the errors a click puts into them.
+class AtelierWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit AtelierWindow(QWidget* parent = nullptr);
+    ~AtelierWindow() override;
+
+    // Everything the window shows comes from this state: the controls, the receiver and the
+    // errors flipped by hand. It may hold input the frame model refuses (see framesCurrent).
+    const AtelierState& state() const { return state_; }
+    void setState(const AtelierState& state);
+
+    // The frames drawn: those of the state, or, while its text is refused, the last ones that
+    // could be drawn.
+    std::shared_ptr<const document::HandoutContent> content() const { return content_; }
+    bool framesCurrent() const { return framesCurrent_; }
+
+    FrameView* frameView() const { return view_; }
+    void setTextScale(double scale);
+
+signals:
+    // After every change of the state, by the controls, a click on the line or setState.
+    void stateChanged();
+    // "Fichier" > "Enregistrer sous…" and "Copier la commande": what they do is wired outside.
+    void saveAsRequested();
+    void copyCommandRequested();
+
+private:
+    QWidget* controlBand();
+    QWidget* verdictPanel();
+    void buildMenus();
+    void controlsChanged();
+    void recompute();
+    void cellActivated(std::size_t cell);
+    void clearErrors();
+    void showStatus();
+    void stepTextScale(int steps);
+
+    AtelierState state_;
+    std::shared_ptr<const document::HandoutContent> content_;
+    bool framesCurrent_ = false;
+    double textScale_ = 1;
+
+    TextPanel* textPanel_;
+    FormatPanel* formatPanel_;
+    ReceiverPanel* receiverPanel_;
+    ErrorPanel* errorPanel_;
+    FrameView* view_;
+    VerdictList* verdicts_;
+    QLabel* status_;
+    QAction* largerText_ = nullptr;
+    QAction* smallerText_ = nullptr;
+};
+
+} // namespace quarnel::atelier

@@ -1,0 +1,151 @@
+#include "receiver_panel.h"
+
+#include "receiver.h"
+
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <cmath>
+
+namespace quarnel::atelier {
+
+namespace {
+
+constexpr int kMaxHundredths = 1000; // ±10 %
+
+// "+6,50 %": a mismatch says which way it goes.
+class MismatchSpinBox : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+    QString textFromValue(double value) const override {
+        const QString text = QDoubleSpinBox::textFromValue(value);
+        return value > 0 ? locale().positiveSign() + text : text;
+    }
+};
+
+} // namespace
+
+// The slider, in tenths of a percent, with the rates at which every frame reads right drawn
+// as a green band along its groove.
+class ToleranceSlider : public QSlider {
+public:
+    explicit ToleranceSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+
+    void setBand(double lowestTenths, double highestTenths) {
+        lowest_ = lowestTenths;
+        highest_ = highestTenths;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QStyleOptionSlider option;
+            initStyleOption(&option);
+            const QRect groove =
+                style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+            const QRect handle =
+                style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+            // Where the handle's middle stands for a value, as the style places it.
+            const int span = groove.width() - handle.width();
+            const auto xOf = [&](double tenths) {
+                const double clamped = std::clamp(tenths, double(minimum()), double(maximum()));
+                return groove.left() + handle.width() / 2.0 +
+                       span * (clamped - minimum()) / (maximum() - minimum());
+            };
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(46, 125, 50, 110));
+            const double top = groove.center().y() - 5;
+            painter.drawRoundedRect(QRectF(xOf(lowest_), top, xOf(highest_) - xOf(lowest_), 10),
+                                    3, 3);
+        }
+        QSlider::paintEvent(event);
+    }
+
+private:
+    double lowest_ = 0;
+    double highest_ = 0;
+};
+
+ReceiverPanel::ReceiverPanel(QWidget* parent)
+    : QWidget(parent), mismatch_(new MismatchSpinBox(this)), slider_(new ToleranceSlider(this)),
+      tolerance_(new QLabel(this)) {
+    auto* label = new QLabel(QStringLiteral("É&cart du récepteur"), this);
+    label->setBuddy(mismatch_);
+    mismatch_->setRange(-kMaxHundredths / 100.0, kMaxHundredths / 100.0);
+    mismatch_->setDecimals(2);
+    mismatch_->setSingleStep(0.1);
+    mismatch_->setSuffix(QStringLiteral(" %"));
+    mismatch_->setAccessibleName(QStringLiteral("Écart du récepteur"));
+    mismatch_->setAccessibleDescription(
+        QStringLiteral("Débit du récepteur par rapport à celui de l'émetteur, en %"));
+
+    slider_->setRange(-kMaxHundredths / 10, kMaxHundredths / 10);
+    slider_->setSingleStep(1);
+    slider_->setPageStep(10);
+    slider_->setTickPosition(QSlider::TicksBelow);
+    slider_->setTickInterval(10);
+    slider_->setAccessibleName(QStringLiteral("Écart du récepteur, curseur"));
+    slider_->setAccessibleDescription(QStringLiteral("En dixièmes de %"));
+
+    tolerance_->setWordWrap(true);
+    tolerance_->setAccessibleDescription(QStringLiteral("Tolérance du format"));
+    tolerance_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(label, 0, 0);
+    layout->addWidget(mismatch_, 0, 1);
+    layout->addWidget(slider_, 1, 0, 1, 2);
+    layout->addWidget(tolerance_, 2, 0, 1, 2);
+    layout->setRowStretch(3, 1);
+
+    connect(mismatch_, &QDoubleSpinBox::valueChanged, this, &ReceiverPanel::typed);
+    connect(slider_, &QSlider::valueChanged, this, &ReceiverPanel::slid);
+}
+
+int ReceiverPanel::mismatchHundredths() const {
+    return int(std::lround(mismatch_->value() * 100));
+}
+
+void ReceiverPanel::showMismatch(int hundredths) {
+    const QSignalBlocker blockSpin(mismatch_);
+    const QSignalBlocker blockSlider(slider_);
+    hundredths = std::clamp(hundredths, -kMaxHundredths, kMaxHundredths);
+    mismatch_->setValue(hundredths / 100.0);
+    slider_->setValue(int(std::lround(hundredths / 10.0)));
+}
+
+void ReceiverPanel::showTolerance(const frame::FrameFormat& format) {
+    tolerance_->setText(QString::fromStdString(frame::describeTolerance(format)));
+    const frame::Tolerance bounds = frame::tolerance(format);
+    const auto tenthsOff = [](std::uint64_t numerator, std::uint64_t denominator) {
+        return (double(numerator) / double(denominator) - 1) * 1000;
+    };
+    slider_->setBand(tenthsOff(bounds.lowestNumerator, bounds.lowestDenominator),
+                     tenthsOff(bounds.highestNumerator, bounds.highestDenominator));
+}
+
+void ReceiverPanel::typed(double) {
+    const QSignalBlocker block(slider_);
+    slider_->setValue(int(std::lround(mismatchHundredths() / 10.0)));
+    emit mismatchChanged(mismatchHundredths());
+}
+
+void ReceiverPanel::slid(int tenths) {
+    {
+        const QSignalBlocker block(mismatch_);
+        mismatch_->setValue(tenths / 10.0);
+    }
+    emit mismatchChanged(mismatchHundredths());
+}
+
+} // namespace quarnel::atelier

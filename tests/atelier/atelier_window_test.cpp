@@ -1,0 +1,515 @@
+// The atelier's window driven with the keys and the clipboard, as a teacher drives it: what its
+// list says the receiver reads must be, line for line, what quarnel-trame --verdict prints for
+// the same text and options.
+#include "atelier_window.h"
+#include "frame_view.h"
+#include "invalid_mark.h"
+#include "verdict_list.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTest>
+
+using quarnel::atelier::AtelierWindow;
+using quarnel::atelier::FrameView;
+using quarnel::atelier::VerdictList;
+
+namespace {
+
+struct TrameOutput {
+    int exitCode = -1;
+    QStringList lines;
+    QString error; // standard error without the command's name
+};
+
+// The oracle: the real command, run with the options a user would type.
+TrameOutput runTrame(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(QUARNEL_TRAME), arguments);
+    TrameOutput output;
+    if (!process.waitForFinished(60000))
+        return output;
+    output.exitCode = process.exitCode();
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    output.lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    output.error = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    output.error.remove(QStringLiteral("quarnel-trame : "));
+    return output;
+}
+
+QWidget* focused() {
+    QWidget* focus = QApplication::focusWidget();
+    // An editable list's inner field stands for the list.
+    if (focus && qobject_cast<QComboBox*>(focus->parentWidget()))
+        focus = focus->parentWidget();
+    return focus;
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// Each character as a keyboard sends it, to the widget that has the focus; Entrée for a line
+// break.
+void type(const QString& text) {
+    for (const QChar character : text) {
+        if (character == QLatin1Char('\n')) {
+            press(Qt::Key_Return);
+            continue;
+        }
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(),
+                            Qt::Key(character.toUpper().unicode()), QString(character),
+                            character.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+}
+
+// Alt and the label's underlined letter, as a keyboard user reaches a control.
+QWidget* reach(char mnemonic) {
+    press(Qt::Key(QChar::fromLatin1(mnemonic).toUpper().unicode()), Qt::AltModifier);
+    return focused();
+}
+
+void typeOver(char mnemonic, const QString& text) {
+    reach(mnemonic);
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(text);
+}
+
+// Picks an item of a list with the arrow keys.
+bool choose(char mnemonic, const QString& item) {
+    auto* list = qobject_cast<QComboBox*>(reach(mnemonic));
+    if (!list || list->findText(item) < 0)
+        return false;
+    press(Qt::Key_Home);
+    for (int i = 0; i < list->findText(item); ++i)
+        press(Qt::Key_Down);
+    return list->currentText() == item;
+}
+
+template <typename Widget = QWidget> Widget* named(const QWidget* window, const QString& name) {
+    for (Widget* widget : window->findChildren<Widget*>())
+        if (widget->accessibleName() == name)
+            return widget;
+    return nullptr;
+}
+
+// The shown list beside the command's: the same lines, each signed and coloured by what the
+// line itself says.
+void compareWithCommand(const AtelierWindow& window, const QStringList& options) {
+    const TrameOutput expected = runTrame(options + QStringList{QStringLiteral("--verdict")});
+    QCOMPARE(expected.exitCode, 0);
+    auto* list = named<VerdictList>(&window, QStringLiteral("Ce que lit le récepteur"));
+    QVERIFY(list);
+    QAbstractItemModel* model = list->model();
+    QStringList shown;
+    for (int row = 0; row < model->rowCount(); ++row)
+        shown << model->index(row, 0).data().toString();
+    QStringList signedLines;
+    for (const QString& line : expected.lines) {
+        const bool right = !line.contains(QStringLiteral("parité fausse")) &&
+                           line.contains(QStringLiteral("bit de stop présent"));
+        signedLines << (right ? QStringLiteral("✓ ") : QStringLiteral("✗ ")) + line;
+    }
+    QCOMPARE(shown, signedLines);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QColor colour = model->index(row, 0).data(Qt::ForegroundRole).value<QColor>();
+        const bool right = signedLines[row].startsWith(QStringLiteral("✓"));
+        QVERIFY2(right ? colour.green() > colour.red() : colour.red() > colour.green(),
+                 qPrintable(signedLines[row]));
+    }
+}
+
+std::size_t cellOf(const AtelierWindow& window, std::size_t frame, quarnel::frame::BitRole role,
+                   int dataIndex = -1) {
+    const auto& cells = window.content()->cells;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (cells[i].frame == frame && cells[i].bit.role == role &&
+            cells[i].bit.dataIndex == dataIndex)
+            return i;
+    return cells.size();
+}
+
+} // namespace
+
+class AtelierWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AtelierWindow> window;
+
+    // The text typed over the field that has the focus when the window opens.
+    void typeText(const QString& text) {
+        QCOMPARE(focused()->accessibleName(), QStringLiteral("Texte"));
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(text);
+    }
+
+private slots:
+    void init() {
+        window = std::make_unique<AtelierWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void cleanup() { window.reset(); }
+
+    void opens_on_bonjour_in_8E1_at_19200() {
+        QCOMPARE(window->windowTitle(), QStringLiteral("Atelier de la trame"));
+        QCOMPARE(named<QPlainTextEdit>(window.get(), QStringLiteral("Texte"))->toPlainText(),
+                 QStringLiteral("Bonjour"));
+        compareWithCommand(*window, {QStringLiteral("Bonjour")});
+        // 7 frames of 11 bits and 2 + 2 bits at rest: 81 bits at 19200 bit/s.
+        auto* status = window->statusBar()->findChild<QLabel*>();
+        QVERIFY(status->text().startsWith(QStringLiteral("7 trames, ligne de 4,22")));
+    }
+
+    void every_control_has_a_name_and_a_letter_of_its_own_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"Texte", "Hexadécimal", "Encodage", "Débit", "Données", "Parité",
+                                 "Stop", "Ordre", "Niveaux", "Tension", "Écart du récepteur",
+                                 "Break", "Durée du break", "Effacer les erreurs",
+                                 "Ce que lit le récepteur"})
+            QTest::newRow(name) << QString::fromUtf8(name);
+    }
+
+    void every_control_has_a_name_and_a_letter_of_its_own() {
+        QFETCH(QString, name);
+        QWidget* control = named(window.get(), name);
+        QVERIFY(control);
+        // Its label's letter, or a button's own, brings the focus to it.
+        QString text;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->buddy() == control)
+                text = label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            text = button->text();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        QVERIFY2(amp >= 0, qPrintable(text));
+        const QChar letter = text[amp + 1].toLower();
+        int sharing = 0;
+        const auto texts = [&] {
+            QStringList all;
+            for (QLabel* label : window->findChildren<QLabel*>())
+                if (label->buddy())
+                    all << label->text();
+            for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+                all << button->text();
+            for (QAction* action : window->menuBar()->actions())
+                all << action->text();
+            return all;
+        }();
+        for (const QString& other : texts) {
+            const qsizetype at = other.indexOf(QLatin1Char('&'));
+            sharing += at >= 0 && other[at + 1].toLower() == letter;
+        }
+        QCOMPARE(sharing, 1);
+        if (qobject_cast<QAbstractButton*>(control))
+            return; // Alt and its letter presses it
+        reach(char(letter.unicode()));
+        QCOMPARE(focused(), control);
+    }
+
+    void frames_of_any_text_and_format_read_as_the_command_reads_them_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("hex");
+        QTest::addColumn<QStringList>("choices"); // mnemonic letter, then the item
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("Bonjour 8E1 19200")
+            << "Bonjour" << false
+            << QStringList{"o", "8", "p", "paire", "s", "1"} << "19200"
+            << QStringList{"Bonjour", "--debit", "19200", "--donnees", "8", "--parite", "paire",
+                           "--stop", "1"};
+        QTest::newRow("AT and a line break 7O2 9600")
+            << "AT\n" << false
+            << QStringList{"o", "7", "p", "impaire", "s", "2"} << "9600"
+            << QStringList{"AT\n", "--debit", "9600", "--donnees", "7", "--parite", "impaire",
+                           "--stop", "2"};
+        QTest::newRow("accents in Latin-1 8N1")
+            << QString::fromUtf8("Noël à l'été") << false
+            << QStringList{"e", "Latin-1", "p", "aucune"} << "9600"
+            << QStringList{QString::fromUtf8("Noël à l'été"), "--encodage", "latin1", "--debit",
+                           "9600", "--parite", "aucune"};
+        QTest::newRow("accents in UTF-8, 1.5 stop bits, space parity")
+            << QString::fromUtf8("çà€") << false
+            << QStringList{"s", "1,5", "p", "espace", "n", "TTL 3,3 V"} << "115200"
+            << QStringList{QString::fromUtf8("çà€"), "--stop", "1.5", "--parite", "espace",
+                           "--debit", "115200", "--niveaux", "ttl", "--tension", "3.3"};
+        QTest::newRow("hex in 9 bits, most significant first")
+            << "1FF 0 155 0x2A 100" << true
+            << QStringList{"o", "9", "r", "poids fort d'abord", "p", "impaire"} << "38400"
+            << QStringList{"1FF 0 155 0x2A 100", "--hex", "--donnees", "9", "--ordre", "msb",
+                           "--parite", "impaire", "--debit", "38400"};
+        QTest::newRow("hex in 5 bits, mark parity")
+            << "1F 0A 15 00" << true
+            << QStringList{"o", "5", "p", "marque"} << "300"
+            << QStringList{"1F 0A 15 00", "--hex", "--donnees", "5", "--parite", "marque",
+                           "--debit", "300"};
+    }
+
+    void frames_of_any_text_and_format_read_as_the_command_reads_them() {
+        QFETCH(QString, text);
+        QFETCH(bool, hex);
+        QFETCH(QStringList, choices);
+        QFETCH(QString, rate);
+        QFETCH(QStringList, options);
+        typeText(text);
+        if (hex) {
+            reach('h'); // Alt+H ticks the box
+            QTRY_VERIFY(named<QAbstractButton>(window.get(), QStringLiteral("Hexadécimal"))
+                            ->isChecked());
+        }
+        for (qsizetype i = 0; i + 1 < choices.size(); i += 2)
+            QVERIFY2(choose(choices[i].at(0).toLatin1(), choices[i + 1]),
+                     qPrintable(choices[i + 1]));
+        typeOver('d', rate);
+        QVERIFY(window->framesCurrent());
+        QCOMPARE(window->state().text, text);
+        compareWithCommand(*window, options);
+    }
+
+    void the_receiver_off_by_a_typed_mismatch_reads_as_with_ecart() {
+        typeOver('c', QStringLiteral("6,5"));
+        QCOMPARE(focused()->accessibleName(), QStringLiteral("Écart du récepteur"));
+        compareWithCommand(*window, {"Bonjour", "--ecart", "6.5"});
+        QCOMPARE(named<QSlider>(window.get(), QStringLiteral("Écart du récepteur, curseur"))->value(),
+                 65); // tenths of a percent
+        typeOver('c', QStringLiteral("-4"));
+        compareWithCommand(*window, {"Bonjour", "--ecart", "-4"});
+        press(Qt::Key_Tab);
+        QCOMPARE(named<QDoubleSpinBox>(window.get(), QStringLiteral("Écart du récepteur"))->text(),
+                 QStringLiteral("-4,00 %"));
+        // The slider moves the mismatch in tenths of a percent.
+        auto* slider = named<QSlider>(window.get(), QStringLiteral("Écart du récepteur, curseur"));
+        slider->setFocus();
+        press(Qt::Key_Right);
+        press(Qt::Key_Right);
+        compareWithCommand(*window, {"Bonjour", "--ecart", "-3.8"});
+    }
+
+    void the_tolerance_is_the_commands_for_the_format() {
+        QVERIFY(choose('o', QStringLiteral("7")));
+        QVERIFY(choose('s', QStringLiteral("2")));
+        const TrameOutput tolerance =
+            runTrame({"--tolerance", "--donnees", "7", "--stop", "2"});
+        QCOMPARE(tolerance.lines.size(), 1);
+        bool shown = false;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            shown = shown || label->text() == tolerance.lines.first();
+        QVERIFY2(shown, qPrintable(tolerance.lines.first()));
+    }
+
+    void a_bit_clicked_on_the_line_is_sent_flipped_data() {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<int>("dataIndex");
+        QTest::addColumn<QStringList>("options");
+        using quarnel::frame::BitRole;
+        QTest::newRow("b3") << int(BitRole::Data) << 3
+                            << QStringList{"--inverser", "3", "--trame", "2"};
+        QTest::newRow("parity") << int(BitRole::Parity) << -1
+                                << QStringList{"--inverser", "P", "--trame", "2"};
+        QTest::newRow("stop") << int(BitRole::Stop) << -1
+                              << QStringList{"--stop-faux", "--trame", "2"};
+    }
+
+    void a_bit_clicked_on_the_line_is_sent_flipped() {
+        QFETCH(int, role);
+        QFETCH(int, dataIndex);
+        QFETCH(QStringList, options);
+        FrameView* view = window->frameView();
+        const std::size_t cell = cellOf(*window, 1, quarnel::frame::BitRole(role), dataIndex);
+        QVERIFY(cell < window->content()->cells.size());
+        emit view->cellActivated(cell);
+        compareWithCommand(*window, QStringList{"Bonjour"} + options);
+        QVERIFY(window->content()->cells[cell].bit.altered);
+        // Clicked again, the bit is sent right and the frame has no error left.
+        emit view->cellActivated(cell);
+        compareWithCommand(*window, {"Bonjour"});
+        QVERIFY(window->state().request.timing.faultsByFrame.empty());
+    }
+
+    void two_flips_in_a_frame_pass_even_parity_and_the_rest_is_not_a_bit() {
+        FrameView* view = window->frameView();
+        using quarnel::frame::BitRole;
+        emit view->cellActivated(cellOf(*window, 1, BitRole::Data, 0));
+        emit view->cellActivated(cellOf(*window, 1, BitRole::Data, 1));
+        compareWithCommand(*window, {"Bonjour", "--inverser", "0,1", "--trame", "2"});
+        // Idle and start cells carry no error: nothing changes.
+        const auto before = window->state().request.timing.faultsByFrame.size();
+        emit view->cellActivated(0);
+        emit view->cellActivated(cellOf(*window, 3, BitRole::Start));
+        emit view->cellActivated(window->content()->cells.size() + 5);
+        QCOMPARE(window->state().request.timing.faultsByFrame.size(), before);
+    }
+
+    void a_break_then_clearing_every_error() {
+        emit window->frameView()->cellActivated(
+            cellOf(*window, 1, quarnel::frame::BitRole::Data, 2));
+        typeOver('u', QStringLiteral("12"));
+        reach('b'); // Alt+B presses "Break"
+        QTRY_VERIFY(named<QAbstractButton>(window.get(), QStringLiteral("Break"))->isChecked());
+        compareWithCommand(*window,
+                           {"Bonjour", "--inverser", "2", "--trame", "2", "--pause-ligne", "12"});
+        typeOver('u', QStringLiteral("30"));
+        compareWithCommand(*window,
+                           {"Bonjour", "--inverser", "2", "--trame", "2", "--pause-ligne", "30"});
+        reach('l');
+        QTRY_VERIFY(window->state().request.timing.breakBits == 0);
+        compareWithCommand(*window, {"Bonjour"});
+        QVERIFY(window->state().request.timing.faultsByFrame.empty());
+        QVERIFY(!named<QAbstractButton>(window.get(), QStringLiteral("Break"))->isChecked());
+    }
+
+    void errors_on_frames_the_text_no_longer_has_are_dropped() {
+        using quarnel::frame::BitRole;
+        emit window->frameView()->cellActivated(cellOf(*window, 6, BitRole::Parity));
+        emit window->frameView()->cellActivated(cellOf(*window, 1, BitRole::Parity));
+        press(Qt::Key_End);
+        for (int i = 0; i < 4; ++i)
+            press(Qt::Key_Backspace); // "Bon": frame 7 is gone, frame 2 stays
+        type(QStringLiteral("jour"));
+        compareWithCommand(*window, {"Bonjour", "--inverser", "P", "--trame", "2"});
+    }
+
+    void a_text_past_10000_characters_is_cut_to_its_first_10000() {
+        QString text;
+        for (int i = 0; i < 20'000; ++i)
+            text += QChar(u'a' + i % 26);
+        QApplication::clipboard()->setText(text);
+        QCOMPARE(focused()->accessibleName(), QStringLiteral("Texte"));
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_V, Qt::ControlModifier);
+        auto* field = named<QPlainTextEdit>(window.get(), QStringLiteral("Texte"));
+        QCOMPARE(field->toPlainText(), text.left(10'000));
+        QCOMPARE(window->state().text, text.left(10'000));
+        bool told = false;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            told = told || label->text().contains(QStringLiteral("10 000 caractères"));
+        QVERIFY(told);
+        compareWithCommand(*window, {text.left(10'000)});
+        // Ctrl+Z brings back what was there before the paste, not the refused part.
+        press(Qt::Key_Z, Qt::ControlModifier);
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->toPlainText(), QStringLiteral("Bonjour"));
+    }
+
+    void a_character_the_encoding_has_not_keeps_the_last_frames_data() {
+        QTest::addColumn<QStringList>("choices");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("é in ASCII") << QStringList{"e", "ASCII"}
+                                    << QStringList{"--encodage", "ascii"};
+        QTest::newRow("é in 7 bits of Latin-1") << QStringList{"e", "Latin-1", "o", "7"}
+                                                << QStringList{"--encodage", "latin1",
+                                                               "--donnees", "7"};
+    }
+
+    void a_character_the_encoding_has_not_keeps_the_last_frames() {
+        QFETCH(QStringList, choices);
+        QFETCH(QStringList, options);
+        for (qsizetype i = 0; i + 1 < choices.size(); i += 2)
+            QVERIFY(choose(choices[i].at(0).toLatin1(), choices[i + 1]));
+        reach('t');
+        typeText(QStringLiteral("Bonjour"));
+        const auto drawn = window->content();
+        type(QString::fromUtf8("é"));
+        QVERIFY(!window->framesCurrent());
+        const TrameOutput refusal = runTrame(QStringList{QString::fromUtf8("Bonjouré")} + options +
+                                             QStringList{"--verdict"});
+        QCOMPARE(refusal.exitCode, 1);
+        auto* field = named<QPlainTextEdit>(window.get(), QStringLiteral("Texte"));
+        QVERIFY(quarnel::atelier::hasInvalidMark(field));
+        bool shown = false;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            shown = shown || (label->isVisible() && label->text() == refusal.error);
+        QVERIFY2(shown, qPrintable(refusal.error));
+        QCOMPARE(window->content(), drawn);
+        compareWithCommand(*window, QStringList{"Bonjour"} + options);
+        // A flip asked on frames that are not the text's is not made.
+        emit window->frameView()->cellActivated(
+            cellOf(*window, 0, quarnel::frame::BitRole::Data, 0));
+        QVERIFY(window->state().request.timing.faultsByFrame.empty());
+        press(Qt::Key_Backspace);
+        QVERIFY(window->framesCurrent());
+        QVERIFY(!quarnel::atelier::hasInvalidMark(field));
+        compareWithCommand(*window, QStringList{"Bonjour"} + options);
+    }
+
+    void a_rate_that_is_not_one_is_refused_and_the_last_kept() {
+        typeOver('d', QStringLiteral("9600"));
+        QCOMPARE(window->content()->format.bitRate, 9600u);
+        // Typed one key at a time, every whole rate on the way is taken: "96k" passes 96.
+        const std::pair<QString, std::uint32_t> typings[] = {
+            {QStringLiteral("0"), 9600},          {QStringLiteral("abc"), 9600},
+            {QStringLiteral("-5"), 9600},         {QString(), 9600},
+            {QStringLiteral("10000001"), 1000000}, {QStringLiteral("1,5"), 1},
+        };
+        for (const auto& [typed, kept] : typings) {
+            typeOver('d', typed);
+            if (typed.isEmpty())
+                press(Qt::Key_Delete);
+            QCOMPARE(window->state().request.format.bitRate, kept);
+            QCOMPARE(window->content()->format.bitRate, kept);
+            auto* rate = named<QComboBox>(window.get(), QStringLiteral("Débit"));
+            QVERIFY(quarnel::atelier::hasInvalidMark(rate->lineEdit()));
+            bool told = false;
+            for (QLabel* label : window->findChildren<QLabel*>())
+                told = told || (label->text().contains(QStringLiteral(" %1 bit/s gardé").arg(kept)));
+            QVERIFY2(told, qPrintable(typed));
+        }
+        // Leaving the field puts the rate in force back.
+        press(Qt::Key_Tab);
+        QCOMPARE(named<QComboBox>(window.get(), QStringLiteral("Débit"))->currentText(),
+                 QStringLiteral("1"));
+        typeOver('d', QStringLiteral("10000000"));
+        QCOMPARE(window->content()->format.bitRate, 10'000'000u);
+        compareWithCommand(*window, {"Bonjour", "--debit", "10000000"});
+    }
+
+    void text_scale_steps_from_1_to_3_with_the_keys() {
+        FrameView* view = window->frameView();
+        QCOMPARE(view->textScale(), 1.0);
+        press(Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(view->textScale(), 1.25);
+        for (int i = 0; i < 20; ++i)
+            press(Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(view->textScale(), 3.0);
+        press(Qt::Key_Minus, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(view->textScale(), 2.75);
+        for (int i = 0; i < 20; ++i)
+            press(Qt::Key_Minus, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(view->textScale(), 1.0);
+    }
+
+    void f11_toggles_full_screen() {
+        press(Qt::Key_F11);
+        QTRY_VERIFY(window->windowState() & Qt::WindowFullScreen);
+        press(Qt::Key_F11);
+        QTRY_VERIFY(!(window->windowState() & Qt::WindowFullScreen));
+    }
+
+    void the_file_menu_hands_save_and_copy_on() {
+        int saves = 0;
+        int copies = 0;
+        connect(window.get(), &AtelierWindow::saveAsRequested, this, [&] { ++saves; });
+        connect(window.get(), &AtelierWindow::copyCommandRequested, this, [&] { ++copies; });
+        press(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(saves, 1);
+        for (QAction* action : window->findChildren<QAction*>())
+            if (action->text() == QStringLiteral("&Copier la commande"))
+                action->trigger();
+        QCOMPARE(copies, 1);
+    }
+};
+
+QTEST_MAIN(AtelierWindowTest)
+#include "atelier_window_test.moc"
