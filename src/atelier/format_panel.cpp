@@ -72,6 +72,8 @@ FormatPanel::FormatPanel(QWidget* parent)
       volts_(new QDoubleSpinBox(this)) {
     rate_->setEditable(true);
     rate_->setInsertPolicy(QComboBox::NoInsert);
+    // "1" completed to "1200" would put a rate in force that nobody typed.
+    rate_->setCompleter(nullptr);
     for (int rate : kUsualRates)
         rate_->addItem(QString::number(rate));
     rate_->setAccessibleName(QStringLiteral("Débit"));
