@@ -120,8 +120,8 @@ QWidget* AtelierWindow::controlBand() {
     auto* band = new QWidget;
     auto* layout = new QHBoxLayout(band);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(group(QStringLiteral("Envoi"), textPanel_, band), 5);
-    layout->addWidget(group(QStringLiteral("Format de la trame"), formatPanel_, band), 5);
+    layout->addWidget(group(QStringLiteral("Envoi"), textPanel_, band), 4);
+    layout->addWidget(group(QStringLiteral("Format de la trame"), formatPanel_, band), 6);
     layout->addWidget(group(QStringLiteral("Récepteur"), receiverPanel_, band), 4);
     layout->addWidget(group(QStringLiteral("Erreurs"), errorPanel_, band), 3);
     return band;

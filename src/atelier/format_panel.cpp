@@ -114,7 +114,8 @@ FormatPanel::FormatPanel(QWidget* parent)
     addPair(QStringLiteral("&Niveaux"), levels_, levels_, 2, 2);
     addPair(QStringLiteral("Tens&ion"), volts_, volts_, 3, 2);
     layout->addWidget(rateMessage_, 3, 0, 1, 2);
-    layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(1, 3);
+    layout->setColumnStretch(3, 2);
 
     dataBits_->setCurrentIndex(8 - frame::kMinDataBits);
     connect(rate_, &QComboBox::currentTextChanged, this, &FormatPanel::rateEdited);

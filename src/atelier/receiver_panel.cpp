@@ -45,30 +45,32 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        {
-            QStyleOptionSlider option;
-            initStyleOption(&option);
-            const QRect groove =
-                style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
-            const QRect handle =
-                style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
-            // Where the handle's middle stands for a value, as the style places it.
-            const int span = groove.width() - handle.width();
-            const auto xOf = [&](double tenths) {
-                const double clamped = std::clamp(tenths, double(minimum()), double(maximum()));
-                return groove.left() + handle.width() / 2.0 +
-                       span * (clamped - minimum()) / (maximum() - minimum());
-            };
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(46, 125, 50, 110));
-            const double top = groove.center().y() - 5;
-            painter.drawRoundedRect(QRectF(xOf(lowest_), top, xOf(highest_) - xOf(lowest_), 10),
-                                    3, 3);
-        }
         QSlider::paintEvent(event);
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect groove =
+            style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+        const QRect handle =
+            style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+        // Where the handle's middle stands for a value, as the style places it.
+        const int span = groove.width() - handle.width();
+        const auto xOf = [&](double tenths) {
+            const double clamped = std::clamp(tenths, double(minimum()), double(maximum()));
+            return groove.left() + handle.width() / 2.0 +
+                   span * (clamped - minimum()) / (maximum() - minimum());
+        };
+        // A green bar under the groove, clear of the handle, with an end mark at each bound.
+        QPainter painter(this);
+        const QColor green(46, 125, 50);
+        const double top = handle.bottom() + 2;
+        painter.fillRect(QRectF(xOf(lowest_), top, xOf(highest_) - xOf(lowest_), 4), green);
+        painter.setPen(QPen(green, 2));
+        for (double bound : {lowest_, highest_})
+            painter.drawLine(QPointF(xOf(bound), top - 3), QPointF(xOf(bound), top + 6));
     }
+
+    QSize sizeHint() const override { return QSlider::sizeHint() + QSize(0, 8); }
+    QSize minimumSizeHint() const override { return QSlider::minimumSizeHint() + QSize(0, 8); }
 
 private:
     double lowest_ = 0;
@@ -91,10 +93,9 @@ ReceiverPanel::ReceiverPanel(QWidget* parent)
     slider_->setRange(-kMaxHundredths / 10, kMaxHundredths / 10);
     slider_->setSingleStep(1);
     slider_->setPageStep(10);
-    slider_->setTickPosition(QSlider::TicksBelow);
-    slider_->setTickInterval(10);
     slider_->setAccessibleName(QStringLiteral("Écart du récepteur, curseur"));
-    slider_->setAccessibleDescription(QStringLiteral("En dixièmes de %"));
+    slider_->setAccessibleDescription(QStringLiteral("En dixièmes de % ; en vert, les écarts "
+                                                     "où toutes les trames sont lues justes"));
 
     tolerance_->setWordWrap(true);
     tolerance_->setAccessibleDescription(QStringLiteral("Tolérance du format"));
