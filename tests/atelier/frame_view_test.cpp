@@ -3,6 +3,7 @@
 #include "cell_description.h"
 #include "frame_document.h"
 #include "frame_view.h"
+#include "view_test_support.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -19,88 +20,6 @@
 
 using namespace quarnel;
 
-namespace {
-
-// The curve is the only strong blue drawn; antialiasing lightens it where it falls between
-// two pixel rows.
-bool isCurve(QRgb pixel) {
-    return qBlue(pixel) - qRed(pixel) > 80 && qBlue(pixel) - qGreen(pixel) > 80;
-}
-
-std::shared_ptr<const document::HandoutContent> contentOf(const QString& text,
-                                                          frame::FrameRequest request) {
-    const std::string utf8 = text.toStdString();
-    const auto values = document::frameValues(request, utf8);
-    return std::make_shared<const document::HandoutContent>(
-        document::handoutContent(request, utf8, values));
-}
-
-// The curve's level in each pixel column, from the pixels alone: a column whose curve pixels
-// lie in the upper half of the curve's height is at the upper level. Columns without the curve
-// (a vertical edge drawn antialiased may miss a column) take the level before them.
-std::vector<bool> upperLevelByColumn(const QImage& image) {
-    int top = image.height(), bottom = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (isCurve(image.pixel(x, y))) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    int left = image.width(), right = -1;
-    for (int x = 0; x < image.width(); ++x)
-        for (int y = top; y <= bottom; ++y)
-            if (isCurve(image.pixel(x, y))) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-    std::vector<bool> upper;
-    std::optional<bool> last;
-    for (int x = left; x <= right; ++x) {
-        int sum = 0, count = 0;
-        for (int y = top; y <= bottom; ++y)
-            if (isCurve(image.pixel(x, y))) {
-                sum += y;
-                ++count;
-            }
-        if (count > 0 && bottom - top > 10) {
-            // A vertical edge fills the column: it says nothing of the level after it.
-            const bool edge = count > (bottom - top) / 2;
-            if (!edge)
-                last = sum / count < (top + bottom) / 2;
-        }
-        if (last)
-            upper.push_back(*last);
-    }
-    return upper;
-}
-
-// sigrok's reading of a line sampled once a pixel, at `samplesPerBit` pixels a bit.
-QStringList decode(const std::vector<bool>& mark, double samplesPerBit, const QString& uart) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("line.csv"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {QStringLiteral("cannot write %1").arg(path)};
-    file.write("TxD\n");
-    for (bool m : mark)
-        file.write(m ? "1\n" : "0\n");
-    file.close();
-    QProcess sigrok;
-    const long rate = std::lround(samplesPerBit * 1000);
-    sigrok.start(QStringLiteral(SIGROK_CLI),
-                 {QStringLiteral("-i"), path, QStringLiteral("-I"),
-                  QStringLiteral("csv:column_formats=l:samplerate=%1:header=yes").arg(rate),
-                  QStringLiteral("-P"), QStringLiteral("uart:rx=TxD:baudrate=1000:%1").arg(uart),
-                  QStringLiteral("-A"), QStringLiteral("uart=rx-data:rx-warnings:rx-parity-err")});
-    sigrok.waitForFinished(60000);
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(sigrok.readAllStandardOutput()).split('\n'))
-        if (!line.isEmpty())
-            lines << line.section(QStringLiteral(": "), 1);
-    return lines;
-}
-
-} // namespace
 
 class FrameViewTest : public QObject {
     Q_OBJECT
@@ -159,10 +78,10 @@ void FrameViewTest::pixelsDecodeToTheText() {
     request.beginAtRight = fromRight;
     atelier::FrameView view;
     view.resize(1280, 400);
-    view.setContent(contentOf(text, request));
+    view.setContent(test::contentOf(text, request));
     view.showAll();
     const QImage image = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    std::vector<bool> upper = upperLevelByColumn(image);
+    std::vector<bool> upper = test::upperLevelByColumn(image);
     QVERIFY(upper.size() > 200);
     // RS-232 sends a 1 low, TTL high; the line runs right to left when drawn from the right.
     const bool upperIsMark = static_cast<frame::LevelKind>(levels) != frame::LevelKind::Rs232;
@@ -174,14 +93,14 @@ void FrameViewTest::pixelsDecodeToTheText() {
     // The curve spans the whole line: its width over its bits is the pixels a bit.
     const double bits = static_cast<double>(view.content()->cells.back().startHalfBits +
                                             view.content()->cells.back().bit.halfBits) / 2;
-    QCOMPARE(decode(mark, static_cast<double>(mark.size()) / bits, uart).join(QLatin1Char(' ')),
+    QCOMPARE(test::decodeLine(mark, static_cast<double>(mark.size()) / bits, uart).join(QLatin1Char(' ')),
              expected.join(QLatin1Char(' ')));
 }
 
 void FrameViewTest::zoomKeepsThePointUnderTheWheel() {
     atelier::FrameView view;
     view.resize(1000, 400);
-    view.setContent(contentOf(QStringLiteral("Bonjour"), {}));
+    view.setContent(test::contentOf(QStringLiteral("Bonjour"), {}));
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.showAll();
@@ -205,7 +124,7 @@ void FrameViewTest::zoomKeepsThePointUnderTheWheel() {
 void FrameViewTest::dragAndWheelScroll() {
     atelier::FrameView view;
     view.resize(800, 400);
-    view.setContent(contentOf(QStringLiteral("Bonjour tout le monde"), {}));
+    view.setContent(test::contentOf(QStringLiteral("Bonjour tout le monde"), {}));
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     const double y = view.cellRect(0).center().y();
@@ -232,7 +151,7 @@ void FrameViewTest::arrowsWalkTheCellsAndEnterActivates() {
         request.beginAtRight = fromRight;
         atelier::FrameView view;
         view.resize(900, 400);
-        view.setContent(contentOf(QStringLiteral("ab"), request));
+        view.setContent(test::contentOf(QStringLiteral("ab"), request));
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.setFocus();
@@ -267,7 +186,7 @@ void FrameViewTest::arrowsWalkTheCellsAndEnterActivates() {
 void FrameViewTest::clickOnACellActivatesItDragDoesNot() {
     atelier::FrameView view;
     view.resize(1000, 400);
-    view.setContent(contentOf(QStringLiteral("ab"), {}));
+    view.setContent(test::contentOf(QStringLiteral("ab"), {}));
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QSignalSpy activated(&view, &atelier::FrameView::cellActivated);
@@ -293,14 +212,14 @@ void FrameViewTest::clickOnACellActivatesItDragDoesNot() {
 void FrameViewTest::tenThousandCharactersDraw() {
     atelier::FrameView view;
     view.resize(1280, 500);
-    view.setContent(contentOf(QString(10000, QLatin1Char('U')), {}));
+    view.setContent(test::contentOf(QString(10000, QLatin1Char('U')), {}));
     view.showAll();
     const QImage all = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     // Zoomed out all the way, the curve still reaches both ends of the plot.
     int leftmost = all.width(), rightmost = -1;
     for (int y = 0; y < all.height(); ++y)
         for (int x = 0; x < all.width(); ++x)
-            if (isCurve(all.pixel(x, y))) {
+            if (test::isCurve(all.pixel(x, y))) {
                 leftmost = std::min(leftmost, x);
                 rightmost = std::max(rightmost, x);
             }
@@ -314,7 +233,7 @@ void FrameViewTest::tenThousandCharactersDraw() {
 void FrameViewTest::cellsAreElementsForAScreenReader() {
     atelier::FrameView view;
     view.resize(1000, 400);
-    view.setContent(contentOf(QStringLiteral("a"), {}));
+    view.setContent(test::contentOf(QStringLiteral("a"), {}));
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&view);
@@ -355,7 +274,7 @@ void FrameViewTest::playingLightsEveryCellInTurn() {
     view.resize(1000, 400);
     frame::FrameRequest request;
     request.receiver = frame::ReceiverRate::fromMismatch(19200, 300);
-    view.setContent(contentOf(QStringLiteral("a"), request));
+    view.setContent(test::contentOf(QStringLiteral("a"), request));
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.setFocus();
@@ -406,7 +325,7 @@ void FrameViewTest::statusLineSaysWhereTheCellStands() {
     QFETCH(QString, status);
     frame::FrameRequest request;
     request.format.bitRate = static_cast<std::uint32_t>(rate);
-    QCOMPARE(atelier::cellStatus(*contentOf(text, request), static_cast<std::size_t>(cell)), status);
+    QCOMPARE(atelier::cellStatus(*test::contentOf(text, request), static_cast<std::size_t>(cell)), status);
 }
 
 QTEST_MAIN(FrameViewTest)
