@@ -40,11 +40,16 @@ void writePdfPages(QIODevice& device, const QString& title, QPageLayout::Orienta
     pdf.setCreator(QStringLiteral("quarnel-trame"));
     pdf.setResolution(300);
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF()));
-    QPainter painter(&pdf);
-    const double scale = pdf.resolution() / 72.0;
+    renderPages(pdf, pageCount, render);
+}
+
+void renderPages(QPagedPaintDevice& device, int pageCount,
+                 const std::function<void(QPainter&, int)>& render) {
+    QPainter painter(&device);
+    const double scale = device.logicalDpiX() / 72.0;
     for (int page = 0; page < pageCount; ++page) {
         if (page > 0)
-            pdf.newPage();
+            device.newPage();
         painter.save();
         painter.scale(scale, scale);
         render(painter, page);

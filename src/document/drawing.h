@@ -7,6 +7,7 @@
 #include <functional>
 
 class QIODevice;
+class QPagedPaintDevice;
 class QPainter;
 
 namespace quarnel::document {
@@ -29,6 +30,11 @@ QString frenchDecimal(double value, int decimals);
 
 // The decimals that a grid step needs to tell its lines apart.
 int decimalsFor(double step);
+
+// Pages drawn one by one into a paged device (a PDF writer, a printer) whose page layout is
+// set, by `render(painter, page)`, whose painter counts in points from the paper's corner.
+void renderPages(QPagedPaintDevice& device, int pageCount,
+                 const std::function<void(QPainter&, int)>& render);
 
 // A4 pages drawn one by one into a PDF by `render(painter, page)`, whose painter counts in
 // points from the page's top left corner.

@@ -5,6 +5,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QSvgGenerator>
 
@@ -47,6 +49,14 @@ void writePdf(const HandoutContent& content, QIODevice& device) {
     writePdfPages(device, content.title + QStringLiteral(" : ") + content.formatLine,
                   QPageLayout::Landscape, layout.pageCount(),
                   [&](QPainter& painter, int page) { layout.render(painter, page); });
+}
+
+void renderHandoutPages(const HandoutContent& content, QPagedPaintDevice& device) {
+    const HandoutLayout layout(content, HandoutLayout::Pages::A4);
+    device.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+    renderPages(device, layout.pageCount(),
+                [&](QPainter& painter, int page) { layout.render(painter, page); });
 }
 
 void writePng(const HandoutContent& content, QIODevice& device) {

@@ -3,6 +3,7 @@
 #include "handout.h"
 
 class QIODevice;
+class QPagedPaintDevice;
 
 namespace quarnel::document {
 
@@ -10,5 +11,7 @@ namespace quarnel::document {
 void writeSvg(const HandoutContent& content, QIODevice& device);
 void writePdf(const HandoutContent& content, QIODevice& device); // A4 pages
 void writePng(const HandoutContent& content, QIODevice& device);
+// The PDF's A4 pages on any paged device, a printer among them.
+void renderHandoutPages(const HandoutContent& content, QPagedPaintDevice& device);
 
 } // namespace quarnel::document

@@ -1,0 +1,116 @@
+// The atelier's frames taken away: printed through the private CUPS server (the same pages as
+// quarnel-trame's PDF) and copied as a picture that another program reads off the clipboard.
+#include "frame_view.h"
+#include "print_handout.h"
+#include "printed_page.h"
+#include "private_print_server.h"
+#include "view_picture.h"
+#include "view_test_support.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace quarnel;
+using test::PrivatePrintServer;
+
+namespace {
+
+// The words of a PDF in reading order, as poppler reads them: what a reader of the page sees.
+QStringList wordsOf(const QString& pdf) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    pdftotext.waitForFinished(30000);
+    return QString::fromUtf8(pdftotext.readAllStandardOutput())
+        .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// Accepts the print dialog as a user does, by pressing Enter in it once it shows.
+void acceptPrintDialogWhenShown() {
+    QTimer::singleShot(50, [] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return acceptPrintDialogWhenShown();
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+}
+
+// Runs xclip reading the clipboard while this process answers the X server's requests, which
+// only happens while the event loop runs.
+QByteArray readClipboard(const QString& target) {
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", target, "-o"});
+    if (!xclip.waitForStarted())
+        return {};
+    if (!QTest::qWaitFor([&xclip] { return xclip.state() == QProcess::NotRunning; }, 10000)) {
+        xclip.kill();
+        xclip.waitForFinished();
+        return {};
+    }
+    return xclip.exitCode() == 0 ? xclip.readAllStandardOutput() : QByteArray();
+}
+
+} // namespace
+
+class PrintPictureTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void printedPagesAreTheCommandsPdf();
+    void copiedPictureDecodesToTheText();
+};
+
+void PrintPictureTest::printedPagesAreTheCommandsPdf() {
+    if (PrivatePrintServer::queue().isEmpty())
+        QSKIP("needs the private print server (the cups fixture)");
+    // Four rows a page: 26 frames with the receiver's verdicts take several pages.
+    const QString text = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    frame::FrameRequest request;
+    request.format.bitRate = 9600;
+    request.receiver = frame::ReceiverRate::fromMismatch(9600, 450);
+    const QStringList before = PrivatePrintServer::capturedJobs();
+    acceptPrintDialogWhenShown();
+    QVERIFY(atelier::printHandout(nullptr, *test::contentOf(text, request)));
+    const auto job = PrivatePrintServer::waitForJobAfter(before);
+    QVERIFY2(job, "no job reached the print server");
+    QString error;
+    const auto printed = test::readPrintedPage(job->dataPath, &error);
+    QVERIFY2(printed, qPrintable(error));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("trames.pdf"));
+    QProcess command;
+    command.start(QStringLiteral(QUARNEL_TRAME),
+                  {text, "--debit", "9600", "--ecart", "4.5", "-o", pdf});
+    QVERIFY(command.waitForFinished(60000) && command.exitCode() == 0);
+    const auto expected = test::readPrintedPage(pdf, &error);
+    QVERIFY2(expected, qPrintable(error));
+    QVERIFY(expected->pageCount > 1);
+    QCOMPARE(printed->pageCount, expected->pageCount);
+    QCOMPARE(printed->sizePoints.toSize(), expected->sizePoints.toSize());
+    QCOMPARE(wordsOf(job->dataPath), wordsOf(pdf));
+}
+
+void PrintPictureTest::copiedPictureDecodesToTheText() {
+    atelier::FrameView view;
+    view.resize(1200, 360);
+    view.setContent(test::contentOf(QStringLiteral("Ok"), {}));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.showAll();
+    atelier::copyViewPicture(&view, view);
+    QImage picture;
+    QVERIFY(picture.loadFromData(readClipboard(QStringLiteral("image/png")), "PNG"));
+    // RS-232: the upper level is a 0; the picture shows 2 idle bits and two 8E1 frames.
+    std::vector<bool> mark;
+    for (bool upper : test::upperLevelByColumn(picture.convertToFormat(QImage::Format_RGB32)))
+        mark.push_back(!upper);
+    QCOMPARE(test::decodeLine(mark, static_cast<double>(mark.size()) / 26, "data_bits=8:parity=even:format=hex"),
+             (QStringList{"4F", "6B"}));
+}
+
+QTEST_MAIN(PrintPictureTest)
+#include "print_picture_test.moc"
