@@ -158,7 +158,7 @@ void FormatPanel::showFormat(const frame::FrameFormat& format) {
     goodRate_ = std::clamp<std::uint32_t>(format.bitRate, 1, frame::kMaxBitRate);
     rate_->setCurrentText(QString::number(goodRate_));
     rateMessage_->clear();
-    setInvalidMark(rate_->lineEdit(), false);
+    setInvalidMark(rate_, false);
     dataBits_->setCurrentIndex(std::clamp(format.dataBits, frame::kMinDataBits, frame::kMaxDataBits) -
                                frame::kMinDataBits);
     parity_->setCurrentIndex(indexIn(kParities, format.parity));
@@ -187,7 +187,7 @@ QString FormatPanel::rateMessage() const {
 
 void FormatPanel::rateEdited(const QString& text) {
     const auto rate = typedRate(text);
-    setInvalidMark(rate_->lineEdit(), !rate);
+    setInvalidMark(rate_, !rate);
     if (!rate) {
         const QString kept = QString::number(goodRate_);
         rateMessage_->setText(
@@ -213,7 +213,7 @@ void FormatPanel::rateFinished() {
     const QString message = rateMessage_->text();
     const QSignalBlocker block(rate_);
     rate_->setCurrentText(QString::number(goodRate_));
-    setInvalidMark(rate_->lineEdit(), false);
+    setInvalidMark(rate_, false);
     rateMessage_->setText(message);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMetaObject>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -8,12 +7,12 @@
 namespace quarnel::atelier {
 
 // A red frame around a control whose input is refused, and the property "invalide" that says
-// so to a test or a style. The frame is styled on the control's own class only, so that what
-// it holds keeps its look.
+// so to a test or a style. The rule picks the control by that property, so that what it holds
+// (a list's field, a text's viewport) keeps its look.
 inline void setInvalidMark(QWidget* control, bool invalid) {
     control->setProperty("invalide", invalid);
-    control->setStyleSheet(invalid ? QStringLiteral("%1 { border: 2px solid #c62828; }")
-                                         .arg(QLatin1String(control->metaObject()->className()))
+    control->setStyleSheet(invalid ? QStringLiteral("*[invalide=\"true\"] { border: 2px solid "
+                                                    "#c62828; border-radius: 3px; }")
                                    : QString());
 }
 

@@ -460,7 +460,7 @@ private slots:
             QCOMPARE(window->state().request.format.bitRate, kept);
             QCOMPARE(window->content()->format.bitRate, kept);
             auto* rate = named<QComboBox>(window.get(), QStringLiteral("Débit"));
-            QVERIFY(quarnel::atelier::hasInvalidMark(rate->lineEdit()));
+            QVERIFY(quarnel::atelier::hasInvalidMark(rate));
             bool told = false;
             for (QLabel* label : window->findChildren<QLabel*>())
                 told = told || (label->text().contains(QStringLiteral(" %1 bit/s gardé").arg(kept)));
