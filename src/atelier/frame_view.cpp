@@ -21,6 +21,7 @@ constexpr double kMargin = 12;          // around the strip, in the strip's unit
 constexpr double kReadableHalfBit = 18; // a bit 36 units wide: names and values legible
 constexpr double kNarrowestSpan = 4;    // two bits across the view, zoomed in all the way
 constexpr double kZoomStep = 1.25;
+constexpr double kTallestPlot = 4 * document::LineStrip_kPlotHeight;
 constexpr int kScrollUnitsPerHalfBit = 16; // the scroll bar's resolution
 const QColor kFocus(0, 90, 200);
 const QColor kCursor(230, 120, 0);
@@ -77,7 +78,15 @@ FrameView::Geometry FrameView::geometry() const {
     g.place.startHalfBits = firstHalfBit_;
     g.place.endHalfBits = std::min(firstHalfBit_ + shown, std::max(lineHalfBits(), 1.0));
     g.place.pointsPerHalfBit = (g.place.plotRight - g.place.plotLeft) / shown;
-    g.place.top = kMargin - verticalScrollBar()->value() / g.scale;
+    // The curve takes the height the view has to spare, up to four times a page's, so that a
+    // class sees its levels from the back of the room; what is left centres the strip.
+    const double height = viewport()->height() / g.scale;
+    const double bands = strip_ ? strip_->height() - document::LineStrip_kPlotHeight : 0;
+    g.place.plotHeight = std::clamp(height - 2 * kMargin - bands, document::LineStrip_kPlotHeight,
+                                    kTallestPlot);
+    const double stripHeight = bands + g.place.plotHeight;
+    g.place.top = std::max(kMargin, (height - stripHeight) / 2) -
+                  verticalScrollBar()->value() / g.scale;
     g.place.beginAtRight = content_ && content_->beginAtRight;
     g.place.unitOnLabels = true;
     return g;
@@ -155,7 +164,7 @@ void FrameView::updateScrollBar() {
     bar->setInvertedControls(fromRight);
 
     const double stripHeight =
-        content_ ? (strip_->height() + 2 * kMargin) * textScale_ : 0;
+        content_ ? (strip_->height(geometry().place.plotHeight) + 2 * kMargin) * textScale_ : 0;
     QScrollBar* vertical = verticalScrollBar();
     vertical->setRange(0, std::max(0, static_cast<int>(std::ceil(stripHeight)) - viewport()->height()));
     vertical->setPageStep(viewport()->height());
@@ -295,7 +304,7 @@ void FrameView::paintCursor(QPainter& painter, const Geometry& g) const {
     const double x = g.place.xAt(cursorHalfBits_);
     const double top = g.place.top;
     painter.setPen(QPen(kCursor, 2));
-    painter.drawLine(QPointF(x, top), QPointF(x, top + strip_->height()));
+    painter.drawLine(QPointF(x, top), QPointF(x, top + strip_->height(g.place.plotHeight)));
     if (!content_->receiverRate)
         return;
     // The receiver's instants in the cell under the cursor, lit once the cursor has reached them.

@@ -8,13 +8,13 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quarnel::document {
 
 namespace {
 
 constexpr double kLabelBand = 16; // each frame's character above the curve
-constexpr double kPlotHeight = 52;
 constexpr double kTimeBand = 12;   // time labels under the curve
 constexpr double kCellHeight = 28; // bit names and values
 constexpr double kReceiverBand = 14; // what the receiver read at each of its instants
@@ -60,6 +60,65 @@ QString timeLabel(double us, double step, bool withUnit) {
     return frenchDecimal(us, decimalsFor(step)) + QStringLiteral(" µs");
 }
 
+// The line drawn a column of one unit at a time: the lowest and highest level in each column,
+// joined.
+class DenseLine {
+public:
+    DenseLine(double left, double right)
+        : left_(std::floor(left)), columns_(static_cast<std::size_t>(std::max(0.0, right - left_)) + 1) {}
+
+    void add(double x0, double x1, double y, bool altered) {
+        const std::size_t a = column(x0);
+        const std::size_t b = column(x1);
+        for (std::size_t c = std::min(a, b); c <= std::max(a, b); ++c) {
+            Column& column = columns_[c];
+            column.top = std::min(column.top, y);
+            column.bottom = std::max(column.bottom, y);
+            column.altered = column.altered || altered;
+        }
+    }
+
+    QPainterPath path() const {
+        QPainterPath path;
+        bool started = false;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            const Column& column = columns_[c];
+            if (column.top > column.bottom)
+                continue;
+            const double x = left_ + static_cast<double>(c) + 0.5;
+            if (!started)
+                path.moveTo(x, column.top);
+            path.lineTo(x, column.top);
+            path.lineTo(x, column.bottom);
+            started = true;
+        }
+        return path;
+    }
+
+    std::vector<double> alteredColumns() const {
+        std::vector<double> xs;
+        for (std::size_t c = 0; c < columns_.size(); ++c)
+            if (columns_[c].altered)
+                xs.push_back(left_ + static_cast<double>(c) + 0.5);
+        return xs;
+    }
+
+private:
+    struct Column {
+        double top = std::numeric_limits<double>::infinity();
+        double bottom = -std::numeric_limits<double>::infinity();
+        bool altered = false;
+    };
+
+    std::size_t column(double x) const {
+        return std::min(columns_.size() - 1,
+                        static_cast<std::size_t>(std::max(0.0, std::floor(x - left_))));
+    }
+
+    double left_;
+    std::vector<Column> columns_;
+};
+
 } // namespace
 
 double StripPlace::xAt(double halfBits) const {
@@ -83,8 +142,8 @@ LineStrip::LineStrip(const HandoutContent& content) : content_(content) {
     }
 }
 
-double LineStrip::height() const {
-    return kLabelBand + kPlotHeight + kTimeBand + kCellHeight +
+double LineStrip::height(double plotHeight) const {
+    return kLabelBand + plotHeight + kTimeBand + kCellHeight +
            (content_.receiverRate ? kReceiverBand + kVerdictBand : 0);
 }
 
@@ -106,9 +165,9 @@ double LineStrip::levelY(double volts, const StripPlace& place) const {
     const double lowVolts = std::min({levels.markVolts(), levels.spaceVolts(), 0.0});
     const double highVolts = std::max({levels.markVolts(), levels.spaceVolts(), 0.0});
     const double pad = (highVolts - lowVolts) * 0.15;
-    const double plotBottom = place.top + kLabelBand + kPlotHeight;
+    const double plotBottom = place.top + kLabelBand + place.plotHeight;
     return plotBottom -
-           (volts - (lowVolts - pad)) / (highVolts - lowVolts + 2 * pad) * kPlotHeight;
+           (volts - (lowVolts - pad)) / (highVolts - lowVolts + 2 * pad) * place.plotHeight;
 }
 
 void LineStrip::render(QPainter& painter, const StripPlace& place) const {
@@ -116,7 +175,7 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
     const std::uint32_t rate = content_.format.bitRate;
     const double top = place.top;
     const double plotTop = top + kLabelBand;
-    const double plotBottom = plotTop + kPlotHeight;
+    const double plotBottom = plotTop + place.plotHeight;
     const double cellTop = plotBottom + kTimeBand;
     const double left = std::min(place.xAt(place.startHalfBits), place.xAt(place.endHalfBits));
     const double right = std::max(place.xAt(place.startHalfBits), place.xAt(place.endHalfBits));
@@ -157,9 +216,14 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
                          Qt::AlignCenter, timeLabel(t, timeStep, place.unitOnLabels));
     }
     painter.setPen(QPen(Qt::black, 0.8));
-    painter.drawRect(QRectF(left, plotTop, right - left, kPlotHeight));
+    painter.drawRect(QRectF(left, plotTop, right - left, place.plotHeight));
 
-    // The curve and the bit cells under it.
+    // The curve and the bit cells under it. Zoomed out until a bit is narrower than its value,
+    // the line is drawn a column at a time: one stroke where both levels fall in a column, and
+    // the cells as one band with the bits sent wrong in red, so that ten thousand characters
+    // draw as fast as ten.
+    const bool dense = 2 * place.pointsPerHalfBit < kValueWidth;
+    DenseLine denseLine(left, right);
     QPainterPath curve;
     bool first = true;
     const QFont nameFont = pageFont(8);
@@ -175,6 +239,10 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
         const double y = yAt(placed.bit.mark ? levels.markVolts() : levels.spaceVolts());
         const double x0 = place.xAt(start);
         const double x1 = place.xAt(end);
+        if (dense) {
+            denseLine.add(x0, x1, y, placed.bit.altered);
+            continue;
+        }
         if (first)
             curve.moveTo(x0, y);
         else
@@ -210,6 +278,17 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
             painter.drawText(cell.adjusted(0, kCellHeight / 2 - 2, 0, -2), Qt::AlignCenter,
                              placed.bit.mark ? QStringLiteral("1") : QStringLiteral("0"));
         }
+    }
+    if (dense) {
+        const QRectF band(left, cellTop, right - left, kCellHeight);
+        painter.setPen(QPen(kBoundary, 0.6));
+        painter.setBrush(QColor(255, 255, 255));
+        painter.drawRect(band);
+        painter.setPen(QPen(kAltered, 1));
+        for (double x : denseLine.alteredColumns())
+            painter.drawLine(QPointF(x, band.top()), QPointF(x, band.bottom()));
+        painter.setBrush(Qt::NoBrush);
+        curve = denseLine.path();
     }
     painter.setPen(QPen(kCurve, 1.6));
     painter.drawPath(curve);
@@ -256,10 +335,21 @@ void LineStrip::renderReceiver(QPainter& painter, const StripPlace& place, doubl
         std::partition_point(received.begin(), received.end(), [&](const auto& frame) {
             return at(frame.samples.back()) < place.startHalfBits;
         });
+    // Zoomed out, the readings would blot each other: a frame read wrong keeps a red stroke.
+    const bool dense = 2 * place.pointsPerHalfBit < kValueWidth;
     for (auto frame = firstFrame; frame != received.end(); ++frame) {
         const double first = at(frame->samples.front());
         if (first > place.endHalfBits)
             break;
+        const bool readRight = frame->stopFound && frame->parityHolds != false;
+        if (dense) {
+            if (!readRight && first >= place.startHalfBits) {
+                painter.setPen(QPen(kAltered, 1));
+                const double x = place.xAt(first);
+                painter.drawLine(QPointF(x, top), QPointF(x, top + kReceiverBand + kVerdictBand));
+            }
+            continue;
+        }
         for (const frame::ReceiverSample& sample : frame->samples) {
             const double halfBits = at(sample);
             if (halfBits < place.startHalfBits)
@@ -272,8 +362,7 @@ void LineStrip::renderReceiver(QPainter& painter, const StripPlace& place, doubl
         if (first < place.startHalfBits)
             continue;
         const double last = at(frame->samples.back());
-        const bool right_ = frame->stopFound && frame->parityHolds != false;
-        painter.setPen(right_ ? kReceiverMark : kAltered);
+        painter.setPen(readRight ? kReceiverMark : kAltered);
         painter.setFont(pageFont(8));
         const double x0 =
             std::clamp(std::min(place.xAt(first), place.xAt(last)) - 20, left, right);
@@ -285,7 +374,7 @@ void LineStrip::renderReceiver(QPainter& painter, const StripPlace& place, doubl
 }
 
 std::optional<std::size_t> LineStrip::cellAt(const StripPlace& place, QPointF point) const {
-    if (point.y() < place.top || point.y() >= place.top + height())
+    if (point.y() < place.top || point.y() >= place.top + height(place.plotHeight))
         return std::nullopt;
     const double halfBits = place.halfBitsAt(point.x());
     if (halfBits < place.startHalfBits || halfBits >= place.endHalfBits)
@@ -308,7 +397,7 @@ QRectF LineStrip::cellRect(const StripPlace& place, std::size_t cell) const {
         return {};
     const double x0 = place.xAt(start);
     const double x1 = place.xAt(end);
-    return QRectF(std::min(x0, x1), place.top + kLabelBand + kPlotHeight + kTimeBand,
+    return QRectF(std::min(x0, x1), place.top + kLabelBand + place.plotHeight + kTimeBand,
                   std::abs(x1 - x0), kCellHeight);
 }
 

@@ -15,6 +15,8 @@ class QPainter;
 
 namespace quarnel::document {
 
+inline constexpr double LineStrip_kPlotHeight = 52;
+
 // Where a stretch of the line goes: the half bits from `startHalfBits` to `endHalfBits`, the
 // first of them at `plotLeft` (at `plotRight` when the line is drawn from the right), at
 // `pointsPerHalfBit`, in a band whose top is `top`.
@@ -25,6 +27,7 @@ struct StripPlace {
     double plotRight = 0;
     double pointsPerHalfBit = 1;
     double top = 0;
+    double plotHeight = LineStrip_kPlotHeight; // the curve's band; a screen stretches it
     bool beginAtRight = false;
     // Time labels with their unit (µs or ms, whichever the step reads best in); the handouts
     // say "temps en µs" once in their subtitle instead.
@@ -46,7 +49,7 @@ public:
 
     explicit LineStrip(const HandoutContent& content); // kept by reference
     // The band's height: with the receiver's readings and verdicts when it has some.
-    double height() const;
+    double height(double plotHeight = LineStrip_kPlotHeight) const;
     void render(QPainter& painter, const StripPlace& place) const;
     // Where the curve is drawn at a voltage.
     double levelY(double volts, const StripPlace& place) const;
