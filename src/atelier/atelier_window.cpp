@@ -1,16 +1,21 @@
 #include "atelier_window.h"
 
+#include "cell_description.h"
 #include "error_panel.h"
 #include "format_panel.h"
 #include "frame_document.h"
 #include "frame_view.h"
 #include "line_faults.h"
+#include "print_handout.h"
 #include "receiver_panel.h"
 #include "text_panel.h"
 #include "verdict_list.h"
+#include "view_picture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDoubleSpinBox>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,12 +81,14 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     view_ = new FrameView;
     verdicts_ = new VerdictList;
     status_ = new QLabel;
+    cursorStatus_ = new QLabel;
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(6, 4, 6, 0);
     layout->setSpacing(4);
     layout->addWidget(controlBand());
+    layout->addWidget(playBar());
     auto* split = new QSplitter(Qt::Horizontal, central);
     split->setChildrenCollapsible(false);
     view_->setAccessibleName(QStringLiteral("Trames"));
@@ -98,7 +105,9 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     // The label's text is its accessible name, so a screen reader hears each new line.
     status_->setAccessibleDescription(QStringLiteral("Ligne d'état"));
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    statusBar()->addWidget(status_, 1);
+    cursorStatus_->setAccessibleDescription(QStringLiteral("Position du curseur"));
+    statusBar()->addWidget(cursorStatus_, 1);
+    statusBar()->addPermanentWidget(status_);
     buildMenus();
 
     connect(textPanel_, &TextPanel::changed, this, &AtelierWindow::controlsChanged);
@@ -108,6 +117,7 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     connect(errorPanel_, &ErrorPanel::breakChanged, this, &AtelierWindow::controlsChanged);
     connect(errorPanel_, &ErrorPanel::clearRequested, this, &AtelierWindow::clearErrors);
     connect(view_, &FrameView::cellActivated, this, &AtelierWindow::cellActivated);
+    connect(view_, &FrameView::focusedCellChanged, this, &AtelierWindow::showCursor);
 
     resize(1280, 720);
     setState(AtelierState{});
@@ -127,6 +137,57 @@ QWidget* AtelierWindow::controlBand() {
     return band;
 }
 
+// "Lecture" sweeps a cursor along the line for a class to follow bit by bit; the arrows of the
+// view step it, Début and Fin go to the line's ends.
+QWidget* AtelierWindow::playBar() {
+    auto* bar = new QWidget;
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* play = new QPushButton(QStringLiteral("Lecture"), bar);
+    play->setCheckable(true);
+    play->setAccessibleName(QStringLiteral("Lecture"));
+    connect(play, &QPushButton::toggled, view_, &FrameView::setPlaying);
+    connect(view_, &FrameView::playingChanged, play, [play](bool playing) {
+        const QSignalBlocker quiet(play);
+        play->setChecked(playing);
+        play->setText(playing ? QStringLiteral("Pause") : QStringLiteral("Lecture"));
+        play->setAccessibleName(playing ? QStringLiteral("Pause") : QStringLiteral("Lecture"));
+    });
+    auto* speed = new QDoubleSpinBox(bar);
+    speed->setRange(0.25, 10);
+    speed->setSingleStep(0.25);
+    speed->setDecimals(2);
+    speed->setValue(view_->playSpeed());
+    speed->setSuffix(QStringLiteral(" bit/s"));
+    speed->setAccessibleName(QStringLiteral("Vitesse de lecture"));
+    connect(speed, &QDoubleSpinBox::valueChanged, view_, &FrameView::setPlaySpeed);
+    auto* speedLabel = new QLabel(QStringLiteral("&Vitesse"), bar);
+    speedLabel->setBuddy(speed);
+    auto* start = new QPushButton(QStringLiteral("Début"), bar);
+    connect(start, &QPushButton::clicked, view_, [this] {
+        if (view_->content() && !view_->content()->cells.empty())
+            view_->setFocusedCell(0);
+        view_->setFocus();
+    });
+    auto* end = new QPushButton(QStringLiteral("Fin"), bar);
+    connect(end, &QPushButton::clicked, view_, [this] {
+        if (view_->content() && !view_->content()->cells.empty())
+            view_->setFocusedCell(view_->content()->cells.size() - 1);
+        view_->setFocus();
+    });
+    auto* hint = new QLabel(
+        QStringLiteral("Espace : lecture ou pause ; ← → : un bit ; Entrée : inverser le bit"), bar);
+    hint->setEnabled(false);
+    layout->addWidget(play);
+    layout->addWidget(speedLabel);
+    layout->addWidget(speed);
+    layout->addWidget(start);
+    layout->addWidget(end);
+    layout->addSpacing(12);
+    layout->addWidget(hint, 1);
+    return bar;
+}
+
 QWidget* AtelierWindow::verdictPanel() {
     auto* panel = new QWidget;
     auto* layout = new QVBoxLayout(panel);
@@ -143,6 +204,16 @@ void AtelierWindow::buildMenus() {
     QAction* saveAs = file->addAction(QStringLiteral("Enregistrer &sous…"));
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(saveAs, &QAction::triggered, this, &AtelierWindow::saveAsRequested);
+    QAction* print = file->addAction(QStringLiteral("&Imprimer…"));
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(print, &QAction::triggered, this, [this] {
+        if (content_)
+            printHandout(this, *content_);
+    });
+    file->addSeparator();
+    QAction* copyPicture = file->addAction(QStringLiteral("Copier l'i&mage"));
+    copyPicture->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(copyPicture, &QAction::triggered, this, [this] { copyViewPicture(this, *view_); });
     QAction* copyCommand = file->addAction(QStringLiteral("&Copier la commande"));
     connect(copyCommand, &QAction::triggered, this, &AtelierWindow::copyCommandRequested);
     file->addSeparator();
@@ -177,7 +248,7 @@ void AtelierWindow::buildMenus() {
                           : windowState() & ~Qt::WindowFullScreen);
     });
     // Every shortcut works from any control, the drawn line included.
-    for (QAction* action : {saveAs, copyCommand, quit, zoomIn, zoomOut, showAll, largerText_,
+    for (QAction* action : {saveAs, print, copyPicture, copyCommand, quit, zoomIn, zoomOut, showAll, largerText_,
                             smallerText_, fullScreen})
         action->setShortcutContext(Qt::WindowShortcut);
     setTextScale(textScale_);
@@ -220,6 +291,7 @@ void AtelierWindow::recompute() {
         textPanel_->setInputError({});
         view_->setContent(content_);
         verdicts_->showVerdicts(*content_);
+        showCursor(view_->focusedCell()); // a flipped bit reads anew
     } catch (const frame::InputError& error) {
         // The last frames that could be drawn stay on screen, with the reason beside the text.
         framesCurrent_ = false;
@@ -275,6 +347,12 @@ void AtelierWindow::showStatus() {
     if (!framesCurrent_)
         text = QStringLiteral("Texte refusé, trames précédentes affichées : ") + text;
     status_->setText(text);
+}
+
+void AtelierWindow::showCursor(std::optional<std::size_t> cell) {
+    cursorStatus_->setText(cell && content_ && *cell < content_->cells.size()
+                               ? cellStatus(*content_, *cell)
+                               : QString());
 }
 
 void AtelierWindow::setTextScale(double scale) {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -56,6 +57,8 @@ private:
     void cellActivated(std::size_t cell);
     void clearErrors();
     void showStatus();
+    void showCursor(std::optional<std::size_t> cell);
+    QWidget* playBar();
     void stepTextScale(int steps);
 
     AtelierState state_;
@@ -70,6 +73,7 @@ private:
     FrameView* view_;
     VerdictList* verdicts_;
     QLabel* status_;
+    QLabel* cursorStatus_; // where the cursor or the focused bit stands
     QAction* largerText_ = nullptr;
     QAction* smallerText_ = nullptr;
 };

@@ -169,7 +169,11 @@ private slots:
                  QStringLiteral("Bonjour"));
         compareWithCommand(*window, {QStringLiteral("Bonjour")});
         // 7 frames of 11 bits and 2 + 2 bits at rest: 81 bits at 19200 bit/s.
-        auto* status = window->statusBar()->findChild<QLabel*>();
+        QLabel* status = nullptr;
+        for (auto* label : window->statusBar()->findChildren<QLabel*>())
+            if (label->accessibleDescription() == QStringLiteral("Ligne d'état"))
+                status = label;
+        QVERIFY(status);
         QVERIFY(status->text().startsWith(QStringLiteral("7 trames, ligne de 4,22")));
     }
 
