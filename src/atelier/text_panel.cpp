@@ -29,6 +29,10 @@ qsizetype wholeCharacters(const QString& text, qsizetype most) {
     return text[most - 1].isHighSurrogate() ? most - 1 : most;
 }
 
+// What a line break of the field sends, in the order a teacher meets them.
+constexpr std::pair<const char*, const char*> kLineEnds[] = {
+    {"LF (\\n)", "\n"}, {"CR LF (\\r\\n)", "\r\n"}, {"CR (\\r)", "\r"}};
+
 } // namespace
 
 // A paste or a drop is cut before it goes in, so that the text never holds more than
@@ -61,7 +65,7 @@ protected:
 
 TextPanel::TextPanel(QWidget* parent)
     : QWidget(parent), field_(new TextField(this)), hex_(new QCheckBox(this)),
-      encoding_(new QComboBox(this)), message_(new QLabel(this)) {
+      encoding_(new QComboBox(this)), lineEnd_(new QComboBox(this)), message_(new QLabel(this)) {
     auto* label = new QLabel(QStringLiteral("&Texte"), this);
     label->setBuddy(field_);
     field_->setAccessibleName(QStringLiteral("Texte"));
@@ -84,6 +88,14 @@ TextPanel::TextPanel(QWidget* parent)
     encoding_->addItems({QStringLiteral("UTF-8"), QStringLiteral("Latin-1"), QStringLiteral("ASCII")});
     encoding_->setAccessibleName(QStringLiteral("Encodage"));
 
+    // Modems and GPS sentences end their lines with CR LF, which a text field cannot hold.
+    auto* lineEndLabel = new QLabel(QStringLiteral("Fin de li&gne"), this);
+    lineEndLabel->setBuddy(lineEnd_);
+    for (const auto& [name, ending] : kLineEnds)
+        lineEnd_->addItem(QString::fromUtf8(name), QString::fromLatin1(ending));
+    lineEnd_->setAccessibleName(QStringLiteral("Fin de ligne"));
+    lineEnd_->setToolTip(QStringLiteral("Ce qu'envoie un retour à la ligne du texte"));
+
     message_->setWordWrap(true);
     message_->setAccessibleDescription(QStringLiteral("Message sur le texte"));
     message_->setStyleSheet(QStringLiteral("color: #b71c1c;"));
@@ -98,7 +110,9 @@ TextPanel::TextPanel(QWidget* parent)
     layout->addWidget(encodingLabel, 1, 2, Qt::AlignRight);
     layout->addWidget(encoding_, 1, 3);
     layout->setColumnStretch(4, 1);
-    layout->addWidget(message_, 2, 0, 1, 5);
+    layout->addWidget(lineEndLabel, 2, 2, Qt::AlignRight);
+    layout->addWidget(lineEnd_, 2, 3);
+    layout->addWidget(message_, 3, 0, 1, 5);
 
     field_->setPlainText(QStringLiteral("Bonjour"));
     connect(field_, &QPlainTextEdit::textChanged, this, &TextPanel::textEdited);
@@ -107,10 +121,12 @@ TextPanel::TextPanel(QWidget* parent)
     });
     connect(hex_, &QCheckBox::toggled, this, &TextPanel::changed);
     connect(encoding_, &QComboBox::currentIndexChanged, this, &TextPanel::changed);
+    connect(lineEnd_, &QComboBox::currentIndexChanged, this, &TextPanel::changed);
 }
 
 QString TextPanel::text() const {
-    return field_->toPlainText();
+    QString text = field_->toPlainText();
+    return text.replace(QLatin1Char('\n'), lineEnd_->currentData().toString());
 }
 
 bool TextPanel::hex() const {
@@ -126,7 +142,16 @@ void TextPanel::showInput(const QString& text, bool hex, frame::TextEncoding enc
         const QSignalBlocker blockField(field_);
         const QSignalBlocker blockHex(hex_);
         const QSignalBlocker blockEncoding(encoding_);
-        field_->setPlainText(text);
+        const QSignalBlocker blockLineEnd(lineEnd_);
+        // The text's own line ending is chosen, and its lines shown as the field's.
+        int ending = 0;
+        for (int i = lineEnd_->count() - 1; i > 0; --i)
+            if (text.contains(lineEnd_->itemData(i).toString()))
+                ending = i;
+        lineEnd_->setCurrentIndex(ending);
+        QString lines = text;
+        field_->setPlainText(lines.replace(lineEnd_->itemData(ending).toString(),
+                                           QStringLiteral("\n")));
         hex_->setChecked(hex);
         encoding_->setCurrentIndex(int(std::find(std::begin(kEncodings), std::end(kEncodings),
                                                  encoding) -

@@ -44,6 +44,7 @@ private:
     QPlainTextEdit* field_;
     QCheckBox* hex_;
     QComboBox* encoding_;
+    QComboBox* lineEnd_; // what a line break of the field sends: LF, CR LF or CR
     QLabel* message_;
     QString inputError_;
     QString cutNotice_; // the text was cut to kMaxTextCharacters

@@ -179,7 +179,7 @@ private slots:
 
     void every_control_has_a_name_and_a_letter_of_its_own_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"Texte", "Hexadécimal", "Encodage", "Débit", "Données", "Parité",
+        for (const char* name : {"Texte", "Hexadécimal", "Encodage", "Fin de ligne", "Débit", "Données", "Parité",
                                  "Stop", "Ordre", "Niveaux", "Tension", "Écart du récepteur",
                                  "Break", "Durée du break", "Effacer les erreurs",
                                  "Ce que lit le récepteur"})
@@ -280,6 +280,23 @@ private slots:
         QVERIFY(window->framesCurrent());
         QCOMPARE(window->state().text, text);
         compareWithCommand(*window, options);
+    }
+
+    void a_line_break_sends_the_line_end_chosen() {
+        // A modem's command ends in CR LF; a GPS sentence too. The field's line break sends it.
+        typeText(QStringLiteral("AT\nOK"));
+        QVERIFY(choose('g', QStringLiteral("CR LF (\\r\\n)")));
+        QCOMPARE(window->state().text, QStringLiteral("AT\r\nOK"));
+        compareWithCommand(*window, {"AT\r\nOK"});
+        QVERIFY(choose('g', QStringLiteral("CR (\\r)")));
+        compareWithCommand(*window, {"AT\rOK"});
+        // A text given with CR LF shows its lines, and keeps its ending.
+        quarnel::atelier::AtelierState state = window->state();
+        state.text = QStringLiteral("$GPGGA\r\n$GPRMC\r\n");
+        window->setState(state);
+        QCOMPARE(named<QPlainTextEdit>(window.get(), QStringLiteral("Texte"))->toPlainText(),
+                 QStringLiteral("$GPGGA\n$GPRMC\n"));
+        QCOMPARE(window->state().text, state.text);
     }
 
     void the_receiver_off_by_a_typed_mismatch_reads_as_with_ecart() {
