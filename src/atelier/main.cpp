@@ -1,10 +1,17 @@
 #include "atelier_window.h"
 
+#include "picture_files.h"
+#include "resource_paths.h"
+
 #include <QApplication>
+#include <QPixmap>
 #include <QScreen>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // The main window's dial: the menu's icon, and the one the window shows.
+    QApplication::setWindowIcon(QPixmap::fromImage(
+        quarnel::resources::readPicture(quarnel::resources::applicationIcon)));
     quarnel::atelier::AtelierWindow window;
     // A projector's screen, 1280 × 720 or so, is given whole to the window.
     const QSize available = window.screen()->availableSize();

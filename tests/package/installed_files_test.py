@@ -2,8 +2,8 @@
 """The files of the unpacked package, as a desktop and a software centre will read them.
 Usage: installed_files_test.py SOURCE_DIR WORK_DIR (made by build_package.sh).
 
-The application id is read from the AppStream metadata; the desktop entry, the icons and the
-metadata must all use it, and refer to each other and to the executable correctly.
+Each application's id is read from its AppStream metadata; its desktop entry, icons and
+metadata must all use it, and refer to each other and to its executable correctly.
 """
 import configparser
 import glob
@@ -55,45 +55,19 @@ def texts_by_language(elements):
     return {e.get(XML_LANG, "C"): "".join(e.itertext()).strip() for e in elements}
 
 
-def main():
-    [metainfo_path] = glob.glob(installed("usr/share/metainfo/*.metainfo.xml"))
+def check_application(metainfo_path):
+    """One application of the package: its desktop entry, icons and metadata, tied together
+    by its id and to its executable."""
     metainfo = ET.parse(metainfo_path).getroot()
     app_id = metainfo.findtext("id")
     desktop_name = f"{app_id}.desktop"
 
-    expected = {
-        "usr/bin/quarnel",
-        "usr/bin/quarnel-trame",
-        f"usr/share/applications/{desktop_name}",
-        f"usr/share/metainfo/{app_id}.metainfo.xml",
-        f"usr/share/icons/hicolor/scalable/apps/{app_id}.svg",
-        "usr/share/man/man1/quarnel.1.gz",
-        "usr/share/man/man1/quarnel-trame.1.gz",
-        "usr/share/doc/quarnel/copyright",
-        "usr/share/doc/quarnel/changelog.gz",
-    } | {f"usr/share/icons/hicolor/{s}x{s}/apps/{app_id}.png" for s in ICON_SIZES}
-    actual = {os.path.relpath(os.path.join(d, f), ROOT)
-              for d, _, files in os.walk(ROOT) for f in files}
-    for path in sorted(expected - actual):
-        failures.append(f"missing: {path}")
-    for path in sorted(actual - expected):
-        failures.append(f"not expected in the package: {path}")
-
     # Validators: no error and no warning.
     desktop_path = installed(f"usr/share/applications/{desktop_name}")
     code, output = validator("desktop-file-validate", desktop_path)
-    check(code == 0 and not output, f"desktop-file-validate: {output}")
+    check(code == 0 and not output, f"desktop-file-validate {desktop_name}: {output}")
     code, output = validator("appstreamcli", "validate", "--no-net", "--strict", metainfo_path)
-    check(code == 0, f"appstreamcli validate: {output}")
-
-    # Every icon has the size of its folder.
-    for path in sorted(glob.glob(installed("usr/share/icons/hicolor/*/apps/*"))):
-        folder = path.split("/")[-3]
-        if folder == "scalable":
-            check(svg_is_square(path), f"{path}: not a square SVG")
-        else:
-            size = int(folder.split("x")[0])
-            check(png_size(path) == (size, size), f"{path}: {png_size(path)} in {folder}")
+    check(code == 0, f"appstreamcli validate {app_id}: {output}")
 
     # The desktop entry, the metadata and the executable refer to each other.
     parser = configparser.ConfigParser(interpolation=None)
@@ -105,17 +79,20 @@ def main():
           f"Exec {executable} is not installed")
     check(entry.get("Icon") == app_id, f"Icon {entry.get('Icon')} is not the id {app_id}")
     check(metainfo.findtext("launchable[@type='desktop-id']") == desktop_name,
-          "the metadata does not launch the desktop entry")
-    check(metainfo.findtext("provides/binary") == executable, "the metadata names another binary")
+          f"the metadata of {app_id} does not launch its desktop entry")
+    check(metainfo.findtext("provides/binary") == executable,
+          f"the metadata of {app_id} names another binary")
+    check(os.path.isfile(installed(f"usr/share/man/man1/{executable}.1.gz")),
+          f"{executable} has no manual page")
 
     # French for a French desktop, with an English fallback that is not the same text.
     for key in ("GenericName", "Comment", "Keywords"):
         check(entry.get(key) and entry.get(f"{key}[fr]") and entry[key] != entry[f"{key}[fr]"],
-              f"desktop entry {key}: needs its own English and French texts")
+              f"desktop entry {desktop_name} {key}: needs its own English and French texts")
     for what in ("summary", "description/p", "screenshots/screenshot/caption"):
         texts = texts_by_language(metainfo.findall(what))
         check(texts.get("C") and texts.get("fr") and texts["C"] != texts["fr"],
-              f"metadata {what}: needs its own English and French texts")
+              f"metadata {app_id} {what}: needs its own English and French texts")
 
     # The screenshot is a file of this repository, where the metadata says it is published.
     for url in (e.text.strip() for e in metainfo.findall("screenshots/screenshot/image")):
@@ -123,6 +100,48 @@ def main():
         local = [os.path.join(SOURCE, *parts[i:]) for i in range(3, len(parts))]
         found = [p for p in local if os.path.isfile(p)]
         check(found and png_size(found[0]), f"screenshot {url} is no picture of the repository")
+
+
+def main():
+    metainfo_paths = sorted(glob.glob(installed("usr/share/metainfo/*.metainfo.xml")))
+    app_ids = [ET.parse(p).getroot().findtext("id") for p in metainfo_paths]
+    # The main window, and the atelier beside it.
+    check(len(app_ids) == 2, f"applications in the package: {app_ids}")
+
+    expected = {
+        "usr/bin/quarnel",
+        "usr/bin/quarnel-trame",
+        "usr/bin/quarnel-atelier",
+        "usr/share/man/man1/quarnel.1.gz",
+        "usr/share/man/man1/quarnel-trame.1.gz",
+        "usr/share/man/man1/quarnel-atelier.1.gz",
+        "usr/share/doc/quarnel/copyright",
+        "usr/share/doc/quarnel/changelog.gz",
+    }
+    for app_id in app_ids:
+        expected |= {
+            f"usr/share/applications/{app_id}.desktop",
+            f"usr/share/metainfo/{app_id}.metainfo.xml",
+            f"usr/share/icons/hicolor/scalable/apps/{app_id}.svg",
+        } | {f"usr/share/icons/hicolor/{s}x{s}/apps/{app_id}.png" for s in ICON_SIZES}
+    actual = {os.path.relpath(os.path.join(d, f), ROOT)
+              for d, _, files in os.walk(ROOT) for f in files}
+    for path in sorted(expected - actual):
+        failures.append(f"missing: {path}")
+    for path in sorted(actual - expected):
+        failures.append(f"not expected in the package: {path}")
+
+    # Every icon has the size of its folder.
+    for path in sorted(glob.glob(installed("usr/share/icons/hicolor/*/apps/*"))):
+        folder = path.split("/")[-3]
+        if folder == "scalable":
+            check(svg_is_square(path), f"{path}: not a square SVG")
+        else:
+            size = int(folder.split("x")[0])
+            check(png_size(path) == (size, size), f"{path}: {png_size(path)} in {folder}")
+
+    for path in metainfo_paths:
+        check_application(path)
 
     # The changelog's latest entry is this package's version and maintainer.
     [deb] = glob.glob(os.path.join(WORK, "*.deb"))

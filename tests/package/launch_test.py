@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The program as the package installs it, started on the private X server and closed as a
-user would, with Alt+F4. Usage: launch_test.py WORK_DIR (made by build_package.sh).
+"""Each program of a desktop entry, as the package installs it, started on the private X server
+and closed as a user would, with Alt+F4. Usage: launch_test.py WORK_DIR (made by
+build_package.sh).
 
 Checks what a menu and a fresh system need: the window is tied to the desktop entry
 (WM_CLASS against StartupWMClass), shows the same icon as the menu, opens only files that
@@ -35,8 +36,16 @@ def run(*args):
     return result.stdout
 
 
-def desktop_entry():
-    [path] = glob.glob(os.path.join(ROOT, "usr/share/applications/*.desktop"))
+# Each desktop entry's window title, and the keys that print from it once the window is up.
+APPLICATIONS = {
+    "io.github.quarnel.Quarnel.desktop": ("^Simulateur liaison", [["alt+i"]]),
+    # Ctrl+P opens the print dialog, whose default button prints.
+    "io.github.quarnel.Atelier.desktop": ("^Atelier de la trame", [["ctrl+p"], ["Return"]]),
+}
+
+
+def desktop_entry(name):
+    path = os.path.join(ROOT, "usr/share/applications", name)
     entry = configparser.ConfigParser(interpolation=None)
     entry.optionxform = str
     entry.read(path, encoding="utf-8")
@@ -108,28 +117,31 @@ def foreign_files(pid, program, depends):
     return foreign
 
 
-def wait_for_print_job(timeout=20.0):
-    output = os.environ["QUARNEL_PRINT_OUTPUT"]
+def print_jobs():
+    return len(os.listdir(os.environ["QUARNEL_PRINT_OUTPUT"]))
+
+
+def wait_for_print_job(before, timeout=20.0):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        if os.listdir(output):
+        if print_jobs() > before:
             return True
         time.sleep(0.2)
     return False
 
 
-def main():
-    [deb] = glob.glob(os.path.join(WORK, "*.deb"))
-    depends = run("dpkg-deb", "-f", deb, "Depends").strip()
-    entry = desktop_entry()
+def check_application(name, depends):
+    """Starts one desktop entry's program, checks its window, prints once and closes it; returns
+    what went wrong."""
+    title, print_keys = APPLICATIONS[name]
+    entry = desktop_entry(name)
     program_path = os.path.join(ROOT, "usr/bin", entry["Exec"].split()[0])
 
     env = dict(os.environ, QT_QPA_PLATFORM="xcb")
     program = subprocess.Popen([program_path], env=env)
     failures = []
     try:
-        window = run("xdotool", "search", "--sync", "--onlyvisible", "--name",
-                     "^Simulateur liaison").split()[0]
+        window = run("xdotool", "search", "--sync", "--onlyvisible", "--name", title).split()[0]
         time.sleep(0.5)  # let the first paint open its fonts
 
         wm_class = run("xprop", "-id", window, "WM_CLASS").split("=", 1)[1]
@@ -142,9 +154,12 @@ def main():
             failures.append(f"window icon differs from the menu icon by {difference:.1f}")
 
         # Printing loads the CUPS plugin and libcups: print once so that they are checked too.
+        before = print_jobs()
         run("xdotool", "windowactivate", "--sync", window)
-        run("xdotool", "key", "--clearmodifiers", "alt+i")
-        if not wait_for_print_job():
+        for keys in print_keys:
+            time.sleep(0.5)
+            run("xdotool", "key", "--clearmodifiers", *keys)
+        if not wait_for_print_job(before):
             failures.append("no print job reached the private print server")
 
         failures += [f"opens a file from outside its dependencies: {f}"
@@ -159,6 +174,17 @@ def main():
         if program.poll() is None:
             program.kill()
             program.wait()
+    return [f"{name}: {failure}" for failure in failures]
+
+
+def main():
+    [deb] = glob.glob(os.path.join(WORK, "*.deb"))
+    depends = run("dpkg-deb", "-f", deb, "Depends").strip()
+    installed = sorted(os.listdir(os.path.join(ROOT, "usr/share/applications")))
+    failures = [] if installed == sorted(APPLICATIONS) else \
+        [f"desktop entries {installed}, expected {sorted(APPLICATIONS)}"]
+    for name in sorted(APPLICATIONS):
+        failures += check_application(name, depends)
     for failure in failures:
         print("FAIL:", failure)
     sys.exit(1 if failures else 0)
