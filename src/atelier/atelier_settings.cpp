@@ -1,0 +1,55 @@
+#include "atelier_settings.h"
+
+#include "frame_options.h"
+#include "start_options.h"
+
+#include <QSettings>
+
+namespace quarnel::atelier {
+
+namespace {
+
+const QString kTextKey = QStringLiteral("texte");
+const QString kOrganization = QStringLiteral("quarnel");
+const QString kApplication = QStringLiteral("quarnel-atelier");
+
+} // namespace
+
+AtelierState loadSettings() {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, kOrganization, kApplication);
+    // Each value kept is read as the start option of its name, by the same rules, on top of
+    // those read before it: one that the options refuse is left out, the others stand.
+    const QStringList program{QStringLiteral("quarnel-atelier")};
+    QStringList accepted;
+    std::vector<trame::OptionSpec> options(trame::frameOptions().begin(),
+                                           trame::frameOptions().end());
+    options.push_back(trame::mismatchOption());
+    for (const trame::OptionSpec& option : options) {
+        const QString name = QLatin1String(option.name);
+        const QVariant kept = settings.value(name);
+        if (!kept.isValid() || kept.typeId() != QMetaType::QString)
+            continue;
+        const bool isSwitch = !*option.valueName;
+        if (isSwitch && kept.toString() != QLatin1String("true"))
+            continue;
+        const QString argument = argumentText({name, kept.toString(), isSwitch});
+        if (std::holds_alternative<AtelierState>(
+                parseStartOptions(program + accepted + QStringList{argument})))
+            accepted << argument;
+    }
+    AtelierState state = std::get<AtelierState>(parseStartOptions(program + accepted));
+    if (const QVariant text = settings.value(kTextKey); text.typeId() == QMetaType::QString)
+        state.text = text.toString();
+    return state;
+}
+
+void saveSettings(const AtelierState& state) {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, kOrganization, kApplication);
+    settings.clear();
+    settings.setValue(kTextKey, state.text);
+    for (const OptionArgument& option : stateOptions(state))
+        settings.setValue(option.name, option.isSwitch ? QStringLiteral("true") : option.value);
+    settings.sync();
+}
+
+} // namespace quarnel::atelier

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "atelier_state.h"
+
+namespace quarnel::atelier {
+
+// The atelier as it was left: its text, format, encoding, pause and receiver mismatch, kept in
+// the desktop's usual place ($XDG_CONFIG_HOME/quarnel/quarnel-atelier.ini). Bits flipped by hand
+// and the break are the lesson of the moment: they are not kept.
+
+// A value that is missing or that the start options would refuse keeps its default; a file
+// that cannot be read gives the defaults.
+AtelierState loadSettings();
+
+void saveSettings(const AtelierState& state);
+
+} // namespace quarnel::atelier

@@ -1,0 +1,136 @@
+#include "save_frames.h"
+
+#include "frame_document.h"
+#include "output_file.h"
+#include "state_request.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <array>
+
+namespace quarnel::atelier {
+
+namespace {
+
+struct FileKind {
+    frame::OutputKind kind;
+    const char* filter;
+    const char* extension;
+};
+
+// The dialog's filters, one per kind, in the order it lists them.
+constexpr std::array kFileKinds{
+    FileKind{frame::OutputKind::Svg, "Polycopié SVG (*.svg)", "svg"},
+    FileKind{frame::OutputKind::Pdf, "Polycopié PDF (*.pdf)", "pdf"},
+    FileKind{frame::OutputKind::Png, "Polycopié PNG (*.png)", "png"},
+    FileKind{frame::OutputKind::Vcd, "VCD pour PulseView et GTKWave (*.vcd)", "vcd"},
+    FileKind{frame::OutputKind::Csv, "CSV (*.csv)", "csv"},
+    FileKind{frame::OutputKind::CsvFrench, "CSV français (;) (*.csv)", "csv"},
+    FileKind{frame::OutputKind::WaveJson, "WaveJSON pour WaveDrom (*.json)", "json"},
+};
+
+const FileKind& kindOfFilter(const QString& filter) {
+    for (const FileKind& kind : kFileKinds)
+        if (filter == QString::fromUtf8(kind.filter))
+            return kind;
+    return kFileKinds[1];
+}
+
+const FileKind& fileKind(frame::OutputKind wanted) {
+    for (const FileKind& kind : kFileKinds)
+        if (kind.kind == wanted)
+            return kind;
+    return kFileKinds[1];
+}
+
+// The kind a file name says, the chosen filter deciding between the two CSVs and naming the
+// kind of a name whose extension says none (that extension is then added).
+SavedFile savedFile(QString path, const FileKind& chosen) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String(chosen.extension))
+        return {path, chosen.kind};
+    for (const FileKind& kind : kFileKinds)
+        if (suffix == QLatin1String(kind.extension))
+            return {path, kind.kind};
+    path += QLatin1Char('.') + QLatin1String(chosen.extension);
+    return {path, chosen.kind};
+}
+
+bool replaceAgreed(QWidget* parent, const QString& path) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Enregistrer les trames"),
+                    QStringLiteral("Le fichier « %1 » existe déjà. Voulez-vous le remplacer ?")
+                        .arg(QFileInfo(path).fileName()),
+                    QMessageBox::NoButton, parent);
+    QPushButton* replace = box.addButton(QStringLiteral("Remplacer"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    box.setDefaultButton(replace);
+    box.exec();
+    return box.clickedButton() == replace;
+}
+
+void showError(QWidget* parent, const char* message) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Enregistrer les trames"),
+                    QStringLiteral("Les trames n'ont pas été enregistrées : %1.")
+                        .arg(QString::fromUtf8(message)),
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+} // namespace
+
+void writeFrames(const AtelierState& state, frame::OutputKind kind, const QString& path) {
+    const frame::FrameRequest request = frameRequest(state);
+    const std::string text = state.text.toStdString();
+    const std::vector<std::uint16_t> values = document::frameValues(request, text);
+    document::checkHandoutSize(kind, values.size());
+    document::checkOutputSize(request, kind, values.size());
+    document::OutputFile output(path);
+    document::writeFrameDocument(request, kind, text, values, output.device());
+    output.commit();
+}
+
+std::optional<SavedFile> saveFramesAs(QWidget* parent, const AtelierState& state,
+                                      const SavedFile& last) {
+    QFileDialog dialog(parent, QStringLiteral("Enregistrer les trames"));
+    // Qt's own dialog, the same on every desktop, with French words, and one a test can drive.
+    // Replacing a file is asked below, in French.
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Dossier :"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nom du fichier :"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Type :"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Enregistrer"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
+    QStringList filters;
+    for (const FileKind& kind : kFileKinds)
+        filters << QString::fromUtf8(kind.filter);
+    dialog.setNameFilters(filters);
+    if (!last.path.isEmpty()) {
+        const QFileInfo lastFile(last.path);
+        dialog.setDirectory(lastFile.isDir() ? lastFile.absoluteFilePath()
+                                             : lastFile.absolutePath());
+    }
+    dialog.selectNameFilter(QString::fromUtf8(fileKind(last.kind).filter));
+
+    while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        const SavedFile target =
+            savedFile(dialog.selectedFiles().first(), kindOfFilter(dialog.selectedNameFilter()));
+        if (QFileInfo::exists(target.path) && !replaceAgreed(&dialog, target.path))
+            continue;
+        try {
+            writeFrames(state, target.kind, target.path);
+            return target;
+        } catch (const frame::InputError& error) {
+            showError(parent, error.what());
+        } catch (const document::OutputError& error) {
+            showError(parent, error.what());
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace quarnel::atelier

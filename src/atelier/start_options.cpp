@@ -1,0 +1,115 @@
+#include "start_options.h"
+
+#include "frame_options.h"
+
+#include <QCommandLineParser>
+
+namespace quarnel::atelier {
+
+using trame::OptionSpec;
+
+namespace {
+
+QString helpText() {
+    QString text = QStringLiteral(
+        "Usage : quarnel-atelier [options] [TEXTE]\n"
+        "Ouvre l'atelier de la trame : les trames série d'un texte, à modifier à la souris et au\n"
+        "clavier. Les options donnent le format de départ, comme celles de quarnel-trame.\n\n"
+        "Options :\n");
+    for (const OptionSpec& option : trame::frameOptions())
+        text += trame::helpLine(option);
+    text += trame::helpLine(trame::mismatchOption());
+    text += trame::helpLine(QStringLiteral("-h, --help"), QStringLiteral("affiche cette aide"));
+    return text;
+}
+
+// "-2.5" for -250: the mismatch as --ecart takes it, no more decimals than it needs.
+QString percentText(int hundredths) {
+    QString text = QString::number(hundredths / 100.0, 'f', 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+StartOptions parseStartOptions(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    trame::addOptions(parser, trame::frameOptions());
+    trame::addOptions(parser, std::span(&trame::mismatchOption(), 1));
+    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+    if (const auto error = trame::parseError(parser, arguments))
+        return StartError{*error};
+    if (parser.isSet(QStringLiteral("help")))
+        return StartHelp{helpText()};
+
+    AtelierState state;
+    try {
+        trame::readFrameOptions(parser, state.request);
+        if (const QString ecart = QLatin1String(trame::mismatchOption().name); parser.isSet(ecart)) {
+            state.mismatchHundredths = trame::mismatchHundredths(parser.value(ecart));
+            state.request.receiver = frame::ReceiverRate::fromMismatch(
+                state.request.format.bitRate, state.mismatchHundredths);
+        }
+    } catch (const trame::BadValue& bad) {
+        return StartError{bad.message};
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1)
+        return StartError{trame::tooManyTextsMessage(positional.size())};
+    if (!positional.isEmpty())
+        state.text = positional.first();
+    return state;
+}
+
+std::vector<OptionArgument> stateOptions(const AtelierState& state) {
+    const frame::FrameRequest defaults;
+    const frame::FrameFormat& format = state.request.format;
+    const frame::FrameFormat& usual = defaults.format;
+    std::vector<OptionArgument> options;
+    const auto add = [&](const char* name, const QString& value) {
+        options.push_back({QLatin1String(name), value});
+    };
+    if (format.bitRate != usual.bitRate)
+        add("debit", QString::number(format.bitRate));
+    if (format.dataBits != usual.dataBits)
+        add("donnees", QString::number(format.dataBits));
+    if (format.parity != usual.parity) {
+        static constexpr const char* parities[] = {"aucune", "paire", "impaire", "marque",
+                                                   "espace"};
+        add("parite", QLatin1String(parities[static_cast<int>(format.parity)]));
+    }
+    if (format.stopHalfBits != usual.stopHalfBits)
+        add("stop", format.stopHalfBits == 3 ? QStringLiteral("1.5")
+                                             : QString::number(format.stopHalfBits / 2));
+    if (format.order != usual.order)
+        add("ordre", QStringLiteral("msb"));
+    if (format.levels.kind != usual.levels.kind)
+        add("niveaux", format.levels.kind == frame::LevelKind::Ttl ? QStringLiteral("ttl")
+                                                                    : QStringLiteral("ttl-inverse"));
+    if (format.levels.volts != usual.levels.volts)
+        add("tension", QString::number(format.levels.volts, 'g', 15));
+    if (state.request.encoding != defaults.encoding)
+        add("encodage", state.request.encoding == frame::TextEncoding::Latin1
+                            ? QStringLiteral("latin1")
+                            : QStringLiteral("ascii"));
+    if (state.request.hex)
+        options.push_back({QStringLiteral("hex"), QString(), true});
+    if (state.request.timing.pause != defaults.timing.pause)
+        add("pause", QString::number(state.request.timing.pause));
+    if (state.mismatchHundredths != 0 || state.request.receiver)
+        add("ecart", percentText(state.mismatchHundredths));
+    return options;
+}
+
+QString argumentText(const OptionArgument& option) {
+    QString text = QStringLiteral("--") + option.name;
+    if (!option.isSwitch)
+        text += QLatin1Char('=') + option.value;
+    return text;
+}
+
+} // namespace quarnel::atelier

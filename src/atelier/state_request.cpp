@@ -1,0 +1,14 @@
+#include "state_request.h"
+
+namespace quarnel::atelier {
+
+frame::FrameRequest frameRequest(const AtelierState& state) {
+    frame::FrameRequest request = state.request;
+    if (state.mismatchHundredths != 0 || request.receiver)
+        request.receiver = frame::ReceiverRate::fromMismatch(request.format.bitRate,
+                                                             state.mismatchHundredths);
+    request.sampleRate = frame::defaultSampleRate(request.format);
+    return request;
+}
+
+} // namespace quarnel::atelier
