@@ -2,6 +2,7 @@
 
 #include "cell_description.h"
 #include "error_panel.h"
+#include "exercise_dialog.h"
 #include "format_panel.h"
 #include "frame_document.h"
 #include "frame_view.h"
@@ -209,6 +210,11 @@ void AtelierWindow::buildMenus() {
     connect(print, &QAction::triggered, this, [this] {
         if (content_)
             printHandout(this, *content_);
+    });
+    QAction* exercises = file->addAction(QStringLiteral("Feuille d'e&xercices…"));
+    connect(exercises, &QAction::triggered, this, [this] {
+        ExerciseDialog dialog(state_.request.format, this);
+        dialog.exec();
     });
     file->addSeparator();
     QAction* copyPicture = file->addAction(QStringLiteral("Copier l'i&mage"));

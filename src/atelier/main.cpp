@@ -4,10 +4,13 @@
 #include "resource_paths.h"
 
 #include <QApplication>
+#include <QHashSeed>
 #include <QPixmap>
 #include <QScreen>
 
 int main(int argc, char** argv) {
+    // The same bytes as quarnel-trame in every PDF saved: Qt orders a PDF's fonts by hash.
+    QHashSeed::setDeterministicGlobalSeed();
     QApplication application(argc, argv);
     // The main window's dial: the menu's icon, and the one the window shows.
     QApplication::setWindowIcon(QPixmap::fromImage(

@@ -2,6 +2,7 @@
 
 #include "frame_document.h"
 #include "output_file.h"
+#include "save_dialog.h"
 #include "state_request.h"
 
 #include <QFileDialog>
@@ -94,16 +95,9 @@ void writeFrames(const AtelierState& state, frame::OutputKind kind, const QStrin
 std::optional<SavedFile> saveFramesAs(QWidget* parent, const AtelierState& state,
                                       const SavedFile& last) {
     QFileDialog dialog(parent, QStringLiteral("Enregistrer les trames"));
-    // Qt's own dialog, the same on every desktop, with French words, and one a test can drive.
+    prepareSaveDialog(dialog);
     // Replacing a file is asked below, in French.
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Dossier :"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nom du fichier :"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Type :"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Enregistrer"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     QStringList filters;
     for (const FileKind& kind : kFileKinds)
         filters << QString::fromUtf8(kind.filter);

@@ -2,6 +2,11 @@
 // that logic-analyser software, spreadsheets and WaveDrom open.
 #include "trame_run.h"
 
+#include <QHashSeed>
+
 int main(int argc, char** argv) {
+    // Qt's PDF writer orders the fonts it embeds by hash: with the seed of every run its own,
+    // the same handout came out in two different byte orders.
+    QHashSeed::setDeterministicGlobalSeed();
     return quarnel::trame::run(argc, argv);
 }
