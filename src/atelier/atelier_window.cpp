@@ -1,6 +1,7 @@
 #include "atelier_window.h"
 
 #include "cell_description.h"
+#include "command_text.h"
 #include "error_panel.h"
 #include "exercise_dialog.h"
 #include "format_panel.h"
@@ -119,6 +120,17 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     connect(errorPanel_, &ErrorPanel::clearRequested, this, &AtelierWindow::clearErrors);
     connect(view_, &FrameView::cellActivated, this, &AtelierWindow::cellActivated);
     connect(view_, &FrameView::focusedCellChanged, this, &AtelierWindow::showCursor);
+    connect(this, &AtelierWindow::saveAsRequested, this, [this] {
+        if (const auto saved = saveFramesAs(this, state_, lastSaved_))
+            lastSaved_ = *saved;
+    });
+    connect(this, &AtelierWindow::copyCommandRequested, this, [this] {
+        const CommandText copied = copyCommand(state_);
+        statusBar()->showMessage(copied.note.isEmpty()
+                                     ? QStringLiteral("Commande copiée : %1").arg(copied.command)
+                                     : copied.note,
+                                 10'000);
+    });
 
     resize(1280, 720);
     setState(AtelierState{});

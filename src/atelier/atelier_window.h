@@ -1,6 +1,7 @@
 #pragma once
 
 #include "atelier_state.h"
+#include "save_frames.h"
 #include "handout.h"
 
 #include <QMainWindow>
@@ -74,6 +75,7 @@ private:
     VerdictList* verdicts_;
     QLabel* status_;
     QLabel* cursorStatus_; // where the cursor or the focused bit stands
+    SavedFile lastSaved_; // where "Enregistrer sous…" opens, and with which type
     QAction* largerText_ = nullptr;
     QAction* smallerText_ = nullptr;
 };

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +21,9 @@
 #include <QProcess>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using quarnel::atelier::AtelierWindow;
 using quarnel::atelier::FrameView;
@@ -138,6 +142,23 @@ std::size_t cellOf(const AtelierWindow& window, std::size_t frame, quarnel::fram
             cells[i].bit.dataIndex == dataIndex)
             return i;
     return cells.size();
+}
+
+// Answers the file dialog, once it shows, with a name typed into its focused field.
+void answerFileDialog(const QString& path) {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+        QTimer::singleShot(50, [path] { answerFileDialog(path); });
+        return;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), path);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -518,17 +539,47 @@ private slots:
         QTRY_VERIFY(!(window->windowState() & Qt::WindowFullScreen));
     }
 
-    void the_file_menu_hands_save_and_copy_on() {
-        int saves = 0;
-        int copies = 0;
-        connect(window.get(), &AtelierWindow::saveAsRequested, this, [&] { ++saves; });
-        connect(window.get(), &AtelierWindow::copyCommandRequested, this, [&] { ++copies; });
+    void ctrl_s_saves_what_the_command_writes_with_the_flips() {
+        using quarnel::frame::BitRole;
+        window->frameView()->activate(cellOf(*window, 1, BitRole::Data, 3));
+        QTemporaryDir folder;
+        const QString saved = folder.filePath(QStringLiteral("trames.vcd"));
+        // The real file dialog, answered by typing the name into its focused field.
+        QTimer::singleShot(50, this, [saved] { answerFileDialog(saved); });
         press(Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(saves, 1);
+        QTRY_VERIFY(QFile::exists(saved));
+        const QString expected = folder.filePath(QStringLiteral("commande.vcd"));
+        QCOMPARE(runTrame({"Bonjour", "--inverser", "3", "--trame", "2", "-o", expected}).exitCode,
+                 0);
+        QCOMPARE(contents(saved), contents(expected));
+    }
+
+    void the_copied_command_gives_the_frames_on_show() {
+        using quarnel::frame::BitRole;
+        typeOver('c', QStringLiteral("3,5"));
+        window->frameView()->activate(cellOf(*window, 2, BitRole::Parity));
         for (QAction* action : window->findChildren<QAction*>())
             if (action->text() == QStringLiteral("&Copier la commande"))
                 action->trigger();
-        QCOMPARE(copies, 1);
+        const QString command = QApplication::clipboard()->text();
+        QVERIFY(command.startsWith(QStringLiteral("quarnel-trame ")));
+        // Run as a user pastes it into a shell, with the verdicts asked for.
+        QProcess shell;
+        shell.setEnvironment(QProcess::systemEnvironment() +
+                             QStringList{QStringLiteral("PATH=%1:%2").arg(
+                                 QFileInfo(QStringLiteral(QUARNEL_TRAME)).absolutePath(),
+                                 qEnvironmentVariable("PATH"))});
+        shell.start(QStringLiteral("sh"), {"-c", command + QStringLiteral(" --verdict")});
+        QVERIFY(shell.waitForFinished(60000));
+        const QStringList lines =
+            QString::fromUtf8(shell.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QAbstractItemModel* model =
+            named<VerdictList>(window.get(), QStringLiteral("Ce que lit le récepteur"))->model();
+        QStringList shown;
+        for (int row = 0; row < model->rowCount(); ++row)
+            shown << model->index(row, 0).data().toString().mid(2); // without the sign
+        QCOMPARE(lines, shown);
+        QVERIFY(shown.join(' ').contains(QStringLiteral("parité fausse")));
     }
 };
 
