@@ -1,5 +1,6 @@
 // The atelier's frames taken away: printed through the private CUPS server (the same pages as
 // quarnel-trame's PDF) and copied as a picture that another program reads off the clipboard.
+#include "clipboard_reader.h"
 #include "frame_view.h"
 #include "print_handout.h"
 #include "printed_page.h"
@@ -36,21 +37,6 @@ void acceptPrintDialogWhenShown() {
             return acceptPrintDialogWhenShown();
         QTest::keyClick(dialog, Qt::Key_Return);
     });
-}
-
-// Runs xclip reading the clipboard while this process answers the X server's requests, which
-// only happens while the event loop runs.
-QByteArray readClipboard(const QString& target) {
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", target, "-o"});
-    if (!xclip.waitForStarted())
-        return {};
-    if (!QTest::qWaitFor([&xclip] { return xclip.state() == QProcess::NotRunning; }, 10000)) {
-        xclip.kill();
-        xclip.waitForFinished();
-        return {};
-    }
-    return xclip.exitCode() == 0 ? xclip.readAllStandardOutput() : QByteArray();
 }
 
 } // namespace
@@ -103,7 +89,7 @@ void PrintPictureTest::copiedPictureDecodesToTheText() {
     view.showAll();
     atelier::copyViewPicture(&view, view);
     QImage picture;
-    QVERIFY(picture.loadFromData(readClipboard(QStringLiteral("image/png")), "PNG"));
+    QVERIFY(picture.loadFromData(test::readClipboardFromAnotherProgram(QStringLiteral("image/png")), "PNG"));
     // RS-232: the upper level is a 0; the picture shows 2 idle bits and two 8E1 frames.
     std::vector<bool> mark;
     for (bool upper : test::upperLevelByColumn(picture.convertToFormat(QImage::Format_RGB32)))

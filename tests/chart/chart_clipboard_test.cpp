@@ -1,5 +1,6 @@
 // The clipboard copy as another program sees it, on the private X server.
 #include "chart_test_support.h"
+#include "clipboard_reader.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -7,27 +8,6 @@
 #include <QTest>
 
 namespace quarnel::test {
-
-namespace {
-
-// Runs xclip reading the clipboard while this process keeps answering the X server's
-// selection requests, which only happens while the event loop runs.
-QByteArray readClipboard(const QString& target) {
-    QProcess xclip;
-    xclip.start(QStringLiteral(XCLIP), {"-selection", "clipboard", "-t", target, "-o"});
-    if (!xclip.waitForStarted())
-        return {};
-    const bool finished =
-        QTest::qWaitFor([&xclip] { return xclip.state() == QProcess::NotRunning; }, 10000);
-    if (!finished) {
-        xclip.kill();
-        xclip.waitForFinished();
-        return {};
-    }
-    return xclip.exitCode() == 0 ? xclip.readAllStandardOutput() : QByteArray();
-}
-
-} // namespace
 
 class ChartClipboardTest : public QObject {
     Q_OBJECT
@@ -44,7 +24,7 @@ void ChartClipboardTest::anotherProgramReadsOneBitmapAndNoText() {
     QVERIFY(holder.waitForStarted());
     holder.write("former text");
     holder.closeWriteChannel();
-    QVERIFY(QTest::qWaitFor([] { return readClipboard("UTF8_STRING") == "former text"; }, 5000));
+    QVERIFY(QTest::qWaitFor([] { return readClipboardFromAnotherProgram("UTF8_STRING") == "former text"; }, 5000));
 
     SignalChart chart;
     appendSendTrace(chart);
@@ -55,7 +35,7 @@ void ChartClipboardTest::anotherProgramReadsOneBitmapAndNoText() {
     if (holder.state() != QProcess::NotRunning)
         holder.kill();
 
-    const QList<QByteArray> targets = readClipboard("TARGETS").split('\n');
+    const QList<QByteArray> targets = readClipboardFromAnotherProgram("TARGETS").split('\n');
     QVERIFY2(targets.contains("image/png"), targets.join(' ').constData());
     for (const QByteArray& target : targets) {
         const bool text = target.startsWith("text/") || target == "UTF8_STRING" ||
@@ -63,7 +43,7 @@ void ChartClipboardTest::anotherProgramReadsOneBitmapAndNoText() {
         QVERIFY2(!text, target.constData());
     }
 
-    const QImage copied = QImage::fromData(readClipboard("image/png"), "PNG");
+    const QImage copied = QImage::fromData(readClipboardFromAnotherProgram("image/png"), "PNG");
     QCOMPARE(copied.size(), QSize(657, 250));
     QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), chart.toImage());
 }

@@ -3,6 +3,7 @@
 // after, the copy had been made. Either way the window is left as it was and the next copy
 // works.
 #include "box_answerer.h"
+#include "clipboard_reader.h"
 #include "letter_list.h"
 #include "line_series.h"
 #include "program_fixture.h"
@@ -17,21 +18,6 @@
 #include <QThread>
 
 namespace {
-
-// What another program reads from the clipboard, while this one keeps answering the X
-// server's requests for it (which needs its event loop).
-QByteArray readByAnotherProgram(const QString& target) {
-    QProcess xclip;
-    xclip.start(QStringLiteral(XCLIP), {"-selection", "clipboard", "-t", target, "-o"});
-    if (!xclip.waitForStarted())
-        return {};
-    if (!QTest::qWaitFor([&xclip] { return xclip.state() == QProcess::NotRunning; }, 10000)) {
-        xclip.kill();
-        xclip.waitForFinished();
-        return {};
-    }
-    return xclip.exitCode() == 0 ? xclip.readAllStandardOutput() : QByteArray();
-}
 
 // The same without running this program's event loop, for when another program owns the
 // clipboard and this one must not hear of it yet.
@@ -111,13 +97,13 @@ private slots:
         BoxAnswerer boxes;
         programme->copier->trigger();
         QCOMPARE(boxes.texts(), QStringList{kRefused});
-        QCOMPARE(readByAnotherProgram("UTF8_STRING"), QByteArray("their text"));
+        QCOMPARE(quarnel::test::readClipboardFromAnotherProgram("UTF8_STRING"), QByteArray("their text"));
         QCOMPARE(shown(), before);
 
         // The program goes on: the next copy takes the clipboard.
         copyByKeyboard();
         QCOMPARE(boxes.texts().size(), 1);
-        const QImage copied = QImage::fromData(readByAnotherProgram("image/png"), "PNG");
+        const QImage copied = QImage::fromData(quarnel::test::readClipboardFromAnotherProgram("image/png"), "PNG");
         QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), programme->Chart1->toImage());
     }
 
@@ -126,17 +112,17 @@ private slots:
         BoxAnswerer boxes;
         copyByKeyboard();
         QVERIFY(boxes.texts().isEmpty());
-        const QImage first = QImage::fromData(readByAnotherProgram("image/png"), "PNG");
+        const QImage first = QImage::fromData(quarnel::test::readClipboardFromAnotherProgram("image/png"), "PNG");
         QCOMPARE(first.convertToFormat(QImage::Format_RGB32), programme->Chart1->toImage());
 
         takeClipboard(holder, "their text");
-        QTRY_COMPARE(readByAnotherProgram("UTF8_STRING"), QByteArray("their text"));
+        QTRY_COMPARE(quarnel::test::readClipboardFromAnotherProgram("UTF8_STRING"), QByteArray("their text"));
         QTRY_VERIFY(!QApplication::clipboard()->ownsClipboard());
         QCOMPARE(shown(), before);
 
         copyByKeyboard();
         QVERIFY(boxes.texts().isEmpty());
-        const QImage again = QImage::fromData(readByAnotherProgram("image/png"), "PNG");
+        const QImage again = QImage::fromData(quarnel::test::readClipboardFromAnotherProgram("image/png"), "PNG");
         QCOMPARE(again.convertToFormat(QImage::Format_RGB32), programme->Chart1->toImage());
         QTRY_COMPARE(holder.state(), QProcess::NotRunning); // it gave the clipboard up
     }
