@@ -1,0 +1,20 @@
+// quarnel-atelier's start-up, stopped after its window's first paint: the window is built and
+// shown as the program's own entry does, maximised on a projector-sized screen.
+#include "atelier_window.h"
+#include "first_paint_exit.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    quarnel::atelier::AtelierWindow window;
+    quarnel::bench::FirstPaintExit firstPaint(&window);
+    const QSize available = window.screen()->availableSize();
+    if (available.width() <= 1366 || available.height() <= 800)
+        window.showMaximized();
+    else
+        window.show();
+    application.exec();
+    return 0;
+}
