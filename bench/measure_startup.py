@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Start-up of the program against an empty Qt window, on the platform of the environment.
 
-Usage: measure_startup.py PROGRAM EMPTY_WINDOW TEXT_WINDOW RUNS OUT.json
+Usage: measure_startup.py PROGRAM EMPTY_WINDOW TEXT_WINDOW RUNS OUT.json [ATELIER]
 
 Both executables stop after their window's first paint and print "first-paint NS" (NS from
 CLOCK_MONOTONIC). Writes, for each: the instructions of one whole run counted by callgrind,
 and the medians over RUNS runs, taken in turns, of the time from launch to the first paint,
 the time from launch to exit and the peak resident memory. TEXT_WINDOW, a window showing
 one line in each of the program's fonts, the yardstick of the instructions, is measured
-alike, in the same turns.
+alike, in the same turns, and so is ATELIER, quarnel-atelier stopped alike, when given.
 """
 import json
 import os
@@ -52,7 +52,8 @@ def timed_run(executable):
 def main():
     program, empty, text_window = sys.argv[1:4]
     runs, out = int(sys.argv[4]), sys.argv[5]
-    windows = (program, empty, text_window)
+    atelier = sys.argv[6] if len(sys.argv) > 6 else None
+    windows = (program, empty, text_window) + ((atelier,) if atelier else ())
     samples = {executable: [] for executable in windows}
     for executable in windows:  # once untimed, so that all start with their files in the cache
         timed_run(executable)
@@ -71,6 +72,8 @@ def main():
     result = {"platform": os.environ.get("QT_QPA_PLATFORM", ""),
               "program": summary(program), "empty_window": summary(empty),
               "text_window": summary(text_window)}
+    if atelier:
+        result["atelier"] = summary(atelier)
     with open(out, "w") as f:
         json.dump(result, f, indent=2)
 

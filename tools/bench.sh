@@ -43,9 +43,10 @@ google_benchmark() {
 echo "Measuring start-up ($runs runs and one callgrind run per window and platform)..." >&2
 for platform in offscreen on_xvfb; do
     name=$([[ $platform == offscreen ]] && echo offscreen || echo xcb)
+    # quarnel-atelier in the same turns as the program, against the same yardsticks.
     $platform python3 "$source_dir/bench/measure_startup.py" "$bench/quarnel-bench-startup" \
         "$bench/quarnel-bench-empty-window" "$bench/quarnel-bench-text-window" "$runs" \
-        "$results/startup-$name.json" ||
+        "$results/startup-$name.json" "$bench/quarnel-bench-atelier-startup" ||
         echo "bench: start-up on $name failed" >&2
 done
 
@@ -60,6 +61,18 @@ offscreen google_benchmark reaction-offscreen.json "$bench/quarnel-bench-reactio
 on_xvfb google_benchmark reaction-xcb.json "$bench/quarnel-bench-reaction"
 google_benchmark scale.json "$bench/quarnel-bench-scale" \
     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# quarnel-atelier: the answer to a key, a step and a flipped bit, the cursor played, and the
+# memory of 10 000 characters against the empty text (each length its own process).
+echo "Measuring quarnel-atelier..." >&2
+offscreen google_benchmark atelier-reaction-offscreen.json "$bench/quarnel-bench-atelier-reaction"
+on_xvfb google_benchmark atelier-reaction-xcb.json "$bench/quarnel-bench-atelier-reaction"
+for platform in offscreen on_xvfb; do
+    name=$([[ $platform == offscreen ]] && echo offscreen || echo xcb)
+    $platform python3 "$source_dir/bench/measure_atelier_memory.py" \
+        "$bench/quarnel-bench-atelier-memory" 5 "$results/atelier-memory-$name.json" ||
+        echo "bench: atelier memory on $name failed" >&2
+done
 
 # The report's status is the script's: it fails when a budget does not hold. The blocks
 # after it still run.
