@@ -109,6 +109,98 @@ def startup_rows(results, platform_name, label):
     return rows
 
 
+def atelier_startup_rows(results, platform_name, label):
+    """quarnel-atelier's start-up beside the program's, against the same text window."""
+    data = load(results, f"startup-{platform_name}.json")
+    budget = f"<= {INSTRUCTIONS_BUDGET}x (aim 1.15x)"
+    if data is None or "atelier" not in data:
+        return [missing(f"atelier start-up {what}, {label}", budget, "not measured")
+                for what in ("instructions", "time")]
+    atelier, empty, text_window = data["atelier"], data["empty_window"], data["text_window"]
+    runs = atelier["runs"]
+    instructions = atelier["instructions"] / text_window["instructions"]
+    whole_run = atelier["exit_ms"] / text_window["exit_ms"]
+    extra_mib = (atelier["peak_rss_kib"] - empty["peak_rss_kib"]) / 1024
+    return [
+        Row(f"atelier start-up instructions, {label}: start, first paint, exit",
+            f"{atelier['instructions'] / 1e6:.1f} M",
+            f"text window {text_window['instructions'] / 1e6:.1f} M",
+            f"{instructions:.2f}x", budget, instructions <= INSTRUCTIONS_BUDGET),
+        Row(f"atelier start-up time, {label}: start, first paint, exit (median of {runs})",
+            f"{atelier['exit_ms']:.1f} ms", f"text window {text_window['exit_ms']:.1f} ms",
+            f"{whole_run:.2f}x", f"<= {TIME_BUDGET}x (aim 1.15x)", whole_run <= TIME_BUDGET),
+        Row(f"  of which start to first paint (median of {runs})",
+            f"{atelier['first_paint_ms']:.1f} ms",
+            f"text window {text_window['first_paint_ms']:.1f} ms",
+            f"{atelier['first_paint_ms'] / text_window['first_paint_ms']:.2f}x", "", Row.INFO),
+        Row(f"  for information: peak resident memory (median of {runs})",
+            f"{atelier['peak_rss_kib'] / 1024:.1f} MB",
+            f"empty window {empty['peak_rss_kib'] / 1024:.1f} MB", f"{extra_mib:+.1f} MB", "",
+            Row.INFO),
+    ]
+
+
+def median_and_worst_row(figure, entry, budgeted=True):
+    """A row of an input's median and worst answer against one 60 Hz frame; the worst must
+    fit in it, so the median does too."""
+    budget = "worst <= 1 frame" if budgeted else ""
+    if entry is None or "worst_ms" not in entry:
+        return (missing(figure, budget, "not measured") if budgeted
+                else Row(figure, "not measured", "", "", "", Row.INFO))
+    median_frames = entry["median_ms"] / FRAME_60HZ_MS
+    worst_frames = entry["worst_ms"] / FRAME_60HZ_MS
+    return Row(figure, f"{entry['median_ms']:.2f} / {entry['worst_ms']:.2f} ms",
+               f"one 60 Hz frame {FRAME_60HZ_MS:.1f} ms",
+               f"{median_frames:.3f} / {worst_frames:.3f} frame", budget,
+               worst_frames <= 1 if budgeted else Row.INFO)
+
+
+def atelier_reaction_rows(results, platform_name, label):
+    """The atelier's answers to the class, with the 200 frames all in sight; the same at the
+    zoom the window opens with, for information."""
+    data = load(results, f"atelier-reaction-{platform_name}.json")
+    rows = []
+    for run_name, what in (("BM_AtelierTextKey", 'atelier: a key typed into "Texte"'),
+                           ("BM_AtelierMismatchStep", 'atelier: a step of "Écart du récepteur"'),
+                           ("BM_AtelierBitFlip", "atelier: a bit flipped on the line")):
+        rows.append(median_and_worst_row(
+            f"{what}, 200 frames in sight, to end of repaint, {label} (median / worst)",
+            benchmark(data, f"{run_name}/all_in_sight:1")))
+        rows.append(median_and_worst_row(
+            "  for information: at the zoom it opens with, two characters in sight",
+            benchmark(data, f"{run_name}/all_in_sight:0"), budgeted=False))
+    for run_name, what in (("BM_AtelierPlaying", "at the zoom it opens with"),
+                           ("BM_AtelierPlayingAllInSight", "all in sight")):
+        entry = benchmark(data, run_name)
+        rows.append(median_and_worst_row(
+            f"atelier playing 10 000 characters {what}: a step to end of repaint, {label} "
+            f"(median / worst)", entry))
+        figure = f"  frames drawn in one second while playing {what} (fewest of 3 s)"
+        if entry is None or "frames_per_second" not in entry:
+            rows.append(missing(figure, ">= 60", "not measured"))
+            continue
+        frames = entry["frames_per_second"]
+        rows.append(Row(figure, f"{frames:.0f} in 1 s", "a 60 Hz screen, 60 in 1 s",
+                        f"{frames / 60:.2f}x", ">= 60", frames >= 60))
+    return rows
+
+
+ATELIER_EXTRA_MEMORY_BUDGET_MB = 40
+
+
+def atelier_memory_row(results, platform_name, label):
+    figure = f"atelier peak memory, 10 000 characters drawn, {label}"
+    budget = f"<= +{ATELIER_EXTRA_MEMORY_BUDGET_MB} MB"
+    data = load(results, f"atelier-memory-{platform_name}.json")
+    if data is None:
+        return missing(figure, budget, "not measured")
+    full, empty = data["full"]["peak_rss_kib"], data["empty"]["peak_rss_kib"]
+    extra_mib = (full - empty) / 1024
+    return Row(f"{figure} (median of {data['runs']})", f"{full / 1024:.1f} MB",
+               f"empty text {empty / 1024:.1f} MB", f"{extra_mib:+.1f} MB", budget,
+               extra_mib <= ATELIER_EXTRA_MEMORY_BUDGET_MB)
+
+
 def repaint_row(results):
     figure = "chart repaint 657 x 250, send trace, antialiased (median)"
     data = load(results, "repaint.json")
@@ -200,10 +292,16 @@ def print_table(rows):
 def main():
     results = sys.argv[1]
     rows = (startup_rows(results, "offscreen", "offscreen")
+            + atelier_startup_rows(results, "offscreen", "offscreen")
             + startup_rows(results, "xcb", "Xvfb")
+            + atelier_startup_rows(results, "xcb", "Xvfb")
             + [repaint_row(results)]
             + reaction_rows(results, "offscreen", "offscreen")
             + reaction_rows(results, "xcb", "Xvfb")
+            + atelier_reaction_rows(results, "offscreen", "offscreen")
+            + atelier_reaction_rows(results, "xcb", "Xvfb")
+            + [atelier_memory_row(results, "offscreen", "offscreen"),
+               atelier_memory_row(results, "xcb", "Xvfb")]
             + scale_rows(results))
     print(f"quarnel benchmarks on {machine()}")
     print_table(rows)
