@@ -258,6 +258,14 @@ void AtelierWindow::buildMenus() {
     smallerText_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus));
     connect(smallerText_, &QAction::triggered, this, [this] { stepTextScale(-1); });
     display->addSeparator();
+    // As the main window draws it: read from right to left, the line runs as it was sent.
+    fromRight_ = display->addAction(QStringLiteral("Dé&but de la trame à droite"));
+    fromRight_->setCheckable(true);
+    connect(fromRight_, &QAction::toggled, this, [this](bool on) {
+        state_.request.beginAtRight = on;
+        recompute();
+    });
+    display->addSeparator();
     QAction* fullScreen = display->addAction(QStringLiteral("&Plein écran"));
     fullScreen->setCheckable(true);
     fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
@@ -266,7 +274,7 @@ void AtelierWindow::buildMenus() {
                           : windowState() & ~Qt::WindowFullScreen);
     });
     // Every shortcut works from any control, the drawn line included.
-    for (QAction* action : {saveAs, print, copyPicture, copyCommand, quit, zoomIn, zoomOut, showAll, largerText_,
+    for (QAction* action : {fromRight_, saveAs, print, copyPicture, copyCommand, quit, zoomIn, zoomOut, showAll, largerText_,
                             smallerText_, fullScreen})
         action->setShortcutContext(Qt::WindowShortcut);
     setTextScale(textScale_);
@@ -278,6 +286,10 @@ void AtelierWindow::setState(const AtelierState& state) {
     formatPanel_->showFormat(state.request.format);
     receiverPanel_->showMismatch(state.mismatchHundredths);
     errorPanel_->showBreak(state.request.timing.breakBits);
+    {
+        const QSignalBlocker quiet(fromRight_);
+        fromRight_->setChecked(state.request.beginAtRight);
+    }
     // The controls may have cut or clamped what they were given: the state is what they show.
     controlsChanged();
 }

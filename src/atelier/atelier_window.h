@@ -76,6 +76,7 @@ private:
     QLabel* status_;
     QLabel* cursorStatus_; // where the cursor or the focused bit stands
     SavedFile lastSaved_; // where "Enregistrer sous…" opens, and with which type
+    QAction* fromRight_ = nullptr; // "Début de la trame à droite"
     QAction* largerText_ = nullptr;
     QAction* smallerText_ = nullptr;
 };

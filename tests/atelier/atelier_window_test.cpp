@@ -554,6 +554,22 @@ private slots:
         QCOMPARE(contents(saved), contents(expected));
     }
 
+    void drawn_from_the_right_the_handout_is_the_commands() {
+        for (QAction* action : window->findChildren<QAction*>())
+            if (action->text() == QStringLiteral("Dé&but de la trame à droite"))
+                action->trigger();
+        QVERIFY(window->content()->beginAtRight);
+        QTemporaryDir folder;
+        const QString saved = folder.filePath(QStringLiteral("trames.svg"));
+        QTimer::singleShot(50, this, [saved] { answerFileDialog(saved); });
+        press(Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(QFile::exists(saved));
+        const QString expected = folder.filePath(QStringLiteral("commande.svg"));
+        QCOMPARE(runTrame({"Bonjour", "--ecart", "0", "--debut-a-droite", "-o", expected}).exitCode,
+                 0);
+        QCOMPARE(contents(saved), contents(expected));
+    }
+
     void the_copied_command_gives_the_frames_on_show() {
         using quarnel::frame::BitRole;
         typeOver('c', QStringLiteral("3,5"));
