@@ -3,6 +3,7 @@
 #include "frame_request.h"
 
 #include <QString>
+#include <cstdint>
 
 namespace quarnel::atelier {
 
@@ -12,6 +13,8 @@ struct AtelierState {
     QString text = QStringLiteral("Bonjour");
     frame::FrameRequest request;
     int mismatchHundredths = 0; // the receiver's rate off the sender's, in 0,01 %
+    // A receiver rate of its own in bit/s, as a lab's adapter has; 0: the mismatch gives it.
+    std::uint32_t receiverRate = 0;
 };
 
 } // namespace quarnel::atelier

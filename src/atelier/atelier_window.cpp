@@ -284,7 +284,8 @@ void AtelierWindow::setState(const AtelierState& state) {
     state_ = state;
     textPanel_->showInput(state.text, state.request.hex, state.request.encoding);
     formatPanel_->showFormat(state.request.format);
-    receiverPanel_->showMismatch(state.mismatchHundredths);
+    receiverPanel_->showReceiver(state.mismatchHundredths, state.receiverRate,
+                                 state.request.format.bitRate);
     errorPanel_->showBreak(state.request.timing.breakBits);
     {
         const QSignalBlocker quiet(fromRight_);
@@ -299,8 +300,14 @@ void AtelierWindow::controlsChanged() {
     frame::FrameRequest& request = state_.request;
     request.hex = textPanel_->hex();
     request.encoding = textPanel_->encoding();
+    const std::uint32_t senderRate = request.format.bitRate;
     request.format = formatPanel_->format();
+    // A receiver rate of its own belongs to the sender's rate it was typed against.
+    if (request.format.bitRate != senderRate)
+        receiverPanel_->showReceiver(receiverPanel_->mismatchHundredths(), 0,
+                                     request.format.bitRate);
     state_.mismatchHundredths = receiverPanel_->mismatchHundredths();
+    state_.receiverRate = receiverPanel_->ownRate();
     request.timing.breakBits = errorPanel_->breakBits();
     recompute();
 }
@@ -308,8 +315,10 @@ void AtelierWindow::controlsChanged() {
 void AtelierWindow::recompute() {
     frame::FrameRequest& request = state_.request;
     // Always a receiver: the list says what it reads even at the sender's own rate.
-    request.receiver = frame::ReceiverRate::fromMismatch(request.format.bitRate,
-                                                         state_.mismatchHundredths);
+    request.receiver = state_.receiverRate != 0
+                           ? frame::ReceiverRate{state_.receiverRate, 1}
+                           : frame::ReceiverRate::fromMismatch(request.format.bitRate,
+                                                               state_.mismatchHundredths);
     receiverPanel_->showTolerance(request.format);
     const std::string text = state_.text.toStdString();
     try {
@@ -368,15 +377,23 @@ void AtelierWindow::showStatus() {
                            QStringLiteral("trames")),
                  durationText(frame::nanosecondsAt(lineEnd, content.format.bitRate)),
                  QString::number(content.format.bitRate),
-                 (state_.mismatchHundredths > 0 ? QStringLiteral("+") : QString()) +
-                     french().toString(state_.mismatchHundredths / 100.0, 'f', 2) +
-                     QStringLiteral(" %"),
+                 receiverText(),
                  countText(wrong, QStringLiteral("trame lue fausse"),
                            QStringLiteral("trames lues fausses")),
                  QString::number(content.received.size()));
     if (!framesCurrent_)
         text = QStringLiteral("Texte refusé, trames précédentes affichées : ") + text;
     status_->setText(text);
+}
+
+// "+6,50 %", or "9615 bit/s (+0,16 %)" for a rate of its own.
+QString AtelierWindow::receiverText() const {
+    const QString mismatch = (state_.mismatchHundredths > 0 ? QStringLiteral("+") : QString()) +
+                             french().toString(state_.mismatchHundredths / 100.0, 'f', 2) +
+                             QStringLiteral(" %");
+    return state_.receiverRate == 0
+               ? mismatch
+               : QStringLiteral("%1 bit/s (%2)").arg(state_.receiverRate).arg(mismatch);
 }
 
 void AtelierWindow::showCursor(std::optional<std::size_t> cell) {

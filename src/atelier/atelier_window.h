@@ -59,6 +59,7 @@ private:
     void clearErrors();
     void showStatus();
     void showCursor(std::optional<std::size_t> cell);
+    QString receiverText() const;
     QWidget* playBar();
     void stepTextScale(int steps);
 

@@ -1,6 +1,7 @@
 #include "receiver_panel.h"
 
 #include "receiver.h"
+#include "start_options.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <cmath>
@@ -79,7 +81,7 @@ private:
 
 ReceiverPanel::ReceiverPanel(QWidget* parent)
     : QWidget(parent), mismatch_(new MismatchSpinBox(this)), slider_(new ToleranceSlider(this)),
-      tolerance_(new QLabel(this)) {
+      tolerance_(new QLabel(this)), rate_(new QSpinBox(this)) {
     auto* label = new QLabel(QStringLiteral("É&cart du récepteur"), this);
     label->setBuddy(mismatch_);
     mismatch_->setRange(-kMaxHundredths / 100.0, kMaxHundredths / 100.0);
@@ -97,6 +99,14 @@ ReceiverPanel::ReceiverPanel(QWidget* parent)
     slider_->setAccessibleDescription(QStringLiteral("En dixièmes de % ; en vert, les écarts "
                                                      "où toutes les trames sont lues justes"));
 
+    auto* rateLabel = new QLabel(QStringLiteral("Débit du récepteur"), this);
+    rateLabel->setBuddy(rate_);
+    rate_->setSuffix(QStringLiteral(" bit/s"));
+    rate_->setAccessibleName(QStringLiteral("Débit du récepteur"));
+    rate_->setAccessibleDescription(QStringLiteral("Un débit à lui, à 10 % au plus de "
+                                                   "celui de l'émetteur"));
+    rate_->setKeyboardTracking(false); // a rate half typed is no rate
+
     tolerance_->setWordWrap(true);
     tolerance_->setAccessibleDescription(QStringLiteral("Tolérance du format"));
     tolerance_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -105,24 +115,51 @@ ReceiverPanel::ReceiverPanel(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(label, 0, 0);
     layout->addWidget(mismatch_, 0, 1);
-    layout->addWidget(slider_, 1, 0, 1, 2);
-    layout->addWidget(tolerance_, 2, 0, 1, 2);
-    layout->setRowStretch(3, 1);
+    layout->addWidget(rateLabel, 1, 0);
+    layout->addWidget(rate_, 1, 1);
+    layout->addWidget(slider_, 2, 0, 1, 2);
+    layout->addWidget(tolerance_, 3, 0, 1, 2);
+    layout->setRowStretch(4, 1);
 
     connect(mismatch_, &QDoubleSpinBox::valueChanged, this, &ReceiverPanel::typed);
     connect(slider_, &QSlider::valueChanged, this, &ReceiverPanel::slid);
+    connect(rate_, &QSpinBox::valueChanged, this, &ReceiverPanel::rateTyped);
+    showRate();
 }
 
 int ReceiverPanel::mismatchHundredths() const {
     return int(std::lround(mismatch_->value() * 100));
 }
 
-void ReceiverPanel::showMismatch(int hundredths) {
+void ReceiverPanel::showReceiver(int hundredths, std::uint32_t ownRate, std::uint32_t senderRate) {
     const QSignalBlocker blockSpin(mismatch_);
     const QSignalBlocker blockSlider(slider_);
+    senderRate_ = senderRate;
+    ownRate_ = ownRate;
     hundredths = std::clamp(hundredths, -kMaxHundredths, kMaxHundredths);
     mismatch_->setValue(hundredths / 100.0);
     slider_->setValue(int(std::lround(hundredths / 10.0)));
+    showRate();
+}
+
+// The receiver's rate as it stands, its own or the mismatch's, within 10 % of the sender's.
+void ReceiverPanel::showRate() {
+    const QSignalBlocker block(rate_);
+    rate_->setRange(int(std::ceil(senderRate_ * 0.9)), int(std::floor(senderRate_ * 1.1)));
+    rate_->setValue(ownRate_ != 0 ? int(ownRate_)
+                                  : int(std::lround(senderRate_ * (1 + mismatchHundredths() / 1e4))));
+}
+
+void ReceiverPanel::rateTyped(int rate) {
+    ownRate_ = static_cast<std::uint32_t>(rate);
+    {
+        const QSignalBlocker blockSpin(mismatch_);
+        const QSignalBlocker blockSlider(slider_);
+        const int hundredths = mismatchOf(ownRate_, senderRate_);
+        mismatch_->setValue(hundredths / 100.0);
+        slider_->setValue(int(std::lround(hundredths / 10.0)));
+    }
+    emit mismatchChanged(mismatchHundredths());
 }
 
 void ReceiverPanel::showTolerance(const frame::FrameFormat& format) {
@@ -136,6 +173,8 @@ void ReceiverPanel::showTolerance(const frame::FrameFormat& format) {
 }
 
 void ReceiverPanel::typed(double) {
+    ownRate_ = 0; // the mismatch rules again
+    showRate();
     const QSignalBlocker block(slider_);
     slider_->setValue(int(std::lround(mismatchHundredths() / 10.0)));
     emit mismatchChanged(mismatchHundredths());
@@ -146,6 +185,8 @@ void ReceiverPanel::slid(int tenths) {
         const QSignalBlocker block(mismatch_);
         mismatch_->setValue(tenths / 10.0);
     }
+    ownRate_ = 0;
+    showRate();
     emit mismatchChanged(mismatchHundredths());
 }
 

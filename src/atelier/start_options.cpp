@@ -3,6 +3,7 @@
 #include "frame_options.h"
 
 #include <QCommandLineParser>
+#include <cmath>
 
 namespace quarnel::atelier {
 
@@ -18,6 +19,7 @@ QString helpText() {
         "Options :\n");
     for (const OptionSpec& option : trame::frameOptions())
         text += trame::helpLine(option);
+    text += trame::helpLine(trame::kReceiverRateOption);
     text += trame::helpLine(trame::mismatchOption());
     text += trame::helpLine(QStringLiteral("-h, --help"), QStringLiteral("affiche cette aide"));
     return text;
@@ -35,11 +37,16 @@ QString percentText(int hundredths) {
 
 } // namespace
 
+int mismatchOf(std::uint32_t receiverRate, std::uint32_t senderRate) {
+    return static_cast<int>(std::lround((double(receiverRate) / senderRate - 1) * 10'000));
+}
+
 StartOptions parseStartOptions(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     trame::addOptions(parser, trame::frameOptions());
     trame::addOptions(parser, std::span(&trame::mismatchOption(), 1));
+    trame::addOptions(parser, std::span(&trame::kReceiverRateOption, 1));
     parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
     if (const auto error = trame::parseError(parser, arguments))
         return StartError{*error};
@@ -49,10 +56,13 @@ StartOptions parseStartOptions(const QStringList& arguments) {
     AtelierState state;
     try {
         trame::readFrameOptions(parser, state.request);
-        if (const QString ecart = QLatin1String(trame::mismatchOption().name); parser.isSet(ecart)) {
+        const std::uint32_t senderRate = state.request.format.bitRate;
+        state.request.receiver = trame::readReceiverRate(parser, senderRate);
+        if (const QString ecart = QLatin1String(trame::mismatchOption().name); parser.isSet(ecart))
             state.mismatchHundredths = trame::mismatchHundredths(parser.value(ecart));
-            state.request.receiver = frame::ReceiverRate::fromMismatch(
-                state.request.format.bitRate, state.mismatchHundredths);
+        if (parser.isSet(QLatin1String(trame::kReceiverRateOption.name))) {
+            state.receiverRate = static_cast<std::uint32_t>(state.request.receiver->numerator);
+            state.mismatchHundredths = mismatchOf(state.receiverRate, senderRate);
         }
     } catch (const trame::BadValue& bad) {
         return StartError{bad.message};
@@ -100,7 +110,9 @@ std::vector<OptionArgument> stateOptions(const AtelierState& state) {
         options.push_back({QStringLiteral("hex"), QString(), true});
     if (state.request.timing.pause != defaults.timing.pause)
         add("pause", QString::number(state.request.timing.pause));
-    if (state.mismatchHundredths != 0 || state.request.receiver)
+    if (state.receiverRate != 0)
+        add("recepteur", QString::number(state.receiverRate));
+    else if (state.mismatchHundredths != 0 || state.request.receiver)
         add("ecart", percentText(state.mismatchHundredths));
     return options;
 }

@@ -41,6 +41,10 @@ struct OptionArgument {
 // parseStartOptions reads them back into the same state.
 std::vector<OptionArgument> stateOptions(const AtelierState& state);
 
+// A receiver rate's mismatch against the sender's, in hundredths of a percent, rounded: what
+// the mismatch control shows for a rate of its own.
+int mismatchOf(std::uint32_t receiverRate, std::uint32_t senderRate);
+
 // "--debit=9600", "--hex": an option as one argument, whatever its value begins with.
 QString argumentText(const OptionArgument& option);
 

@@ -117,4 +117,29 @@ int mismatchHundredths(const QString& given) {
     return static_cast<int>(std::lround(hundredths));
 }
 
+std::optional<frame::ReceiverRate> readReceiverRate(const QCommandLineParser& parser,
+                                                    std::uint32_t senderRate) {
+    const bool byRate = parser.isSet(QStringLiteral("recepteur"));
+    const bool byMismatch = parser.isSet(QStringLiteral("ecart"));
+    if (byRate && byMismatch)
+        throw BadValue{
+            QStringLiteral("--recepteur et --ecart disent tous deux le débit du récepteur : "
+                           "donnez l'un ou l'autre")};
+    if (byMismatch)
+        return frame::ReceiverRate::fromMismatch(
+            senderRate, mismatchHundredths(parser.value(QStringLiteral("ecart"))));
+    if (!byRate)
+        return std::nullopt;
+    const QString given = parser.value(QStringLiteral("recepteur"));
+    const std::uint64_t rate =
+        wholeNumber(QStringLiteral("recepteur"), given, 1, frame::kMaxBitRate,
+                    QStringLiteral("débit en bit/s de 1 à 10000000"));
+    if (2 * rate < senderRate || 2 * rate > 3 * std::uint64_t{senderRate})
+        throw BadValue{QStringLiteral("--recepteur : %1 bit/s s'écarte de plus de 50 % du débit de "
+                                      "l'émetteur (%2 bit/s)")
+                           .arg(rate)
+                           .arg(senderRate)};
+    return frame::ReceiverRate{rate, 1};
+}
+
 } // namespace quarnel::trame

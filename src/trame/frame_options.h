@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QString>
+#include <optional>
 #include <span>
 
 namespace quarnel::trame {
@@ -20,6 +21,9 @@ inline constexpr int kMaxMismatchPercent = 50;
 std::span<const OptionSpec> frameOptions();
 // --ecart
 const OptionSpec& mismatchOption();
+// --recepteur
+inline constexpr OptionSpec kReceiverRateOption{
+    "recepteur", "N", "débit du récepteur en bit/s (celui de l'émetteur)"};
 
 // The format, encoding, hexadecimal switch and pause given by those options, on top of the
 // request's defaults. Throws BadValue.
@@ -27,5 +31,10 @@ void readFrameOptions(const QCommandLineParser& parser, frame::FrameRequest& req
 
 // "+3", "-2,5", "4 %": --ecart's value in hundredths of a percent. Throws BadValue.
 int mismatchHundredths(const QString& given);
+
+// The receiver's rate that --ecart or --recepteur gives against the sender's, none without
+// either. Throws BadValue, naming both when both are given.
+std::optional<frame::ReceiverRate> readReceiverRate(const QCommandLineParser& parser,
+                                                    std::uint32_t senderRate);
 
 } // namespace quarnel::trame

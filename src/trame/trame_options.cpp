@@ -22,7 +22,7 @@ constexpr std::array kFileOptions{
     OptionSpec{"debut-a-droite", "", "dessine le début de la trame à droite, comme la fenêtre"},
     OptionSpec{"format", "F",
                "svg, pdf, png, vcd, csv, csv-fr ou json (selon l'extension, sinon vcd)"},
-    OptionSpec{"recepteur", "N", "débit du récepteur en bit/s (celui de l'émetteur)"},
+    kReceiverRateOption,
 };
 
 constexpr std::array kWorkOptions{
@@ -100,31 +100,6 @@ OutputKind outputKind(const QCommandLineParser& parser, const QString& path) {
     throw BadValue{QStringLiteral("-o : l'extension %1 ne dit pas quel format écrire ; "
                                   "choisissez-le avec --format")
                        .arg(quoted(QLatin1Char('.') + suffix))};
-}
-
-std::optional<frame::ReceiverRate> receiverRate(const QCommandLineParser& parser,
-                                                std::uint32_t senderRate) {
-    const bool byRate = parser.isSet(QStringLiteral("recepteur"));
-    const bool byMismatch = parser.isSet(QStringLiteral("ecart"));
-    if (byRate && byMismatch)
-        throw BadValue{
-            QStringLiteral("--recepteur et --ecart disent tous deux le débit du récepteur : "
-                           "donnez l'un ou l'autre")};
-    if (byMismatch)
-        return frame::ReceiverRate::fromMismatch(
-            senderRate, mismatchHundredths(parser.value(QStringLiteral("ecart"))));
-    if (!byRate)
-        return std::nullopt;
-    const QString given = parser.value(QStringLiteral("recepteur"));
-    const std::uint64_t rate =
-        wholeNumber(QStringLiteral("recepteur"), given, 1, frame::kMaxBitRate,
-                    QStringLiteral("débit en bit/s de 1 à 10000000"));
-    if (2 * rate < senderRate || 2 * rate > 3 * std::uint64_t{senderRate})
-        throw BadValue{QStringLiteral("--recepteur : %1 bit/s s'écarte de plus de 50 % du débit de "
-                                      "l'émetteur (%2 bit/s)")
-                           .arg(rate)
-                           .arg(senderRate)};
-    return frame::ReceiverRate{rate, 1};
 }
 
 // "3,P": data bits by weight and the parity bit, sent flipped.
@@ -326,7 +301,7 @@ TrameRequest requestFrom(const QCommandLineParser& parser) {
         parser.isSet(QStringLiteral("o")) ? parser.value(QStringLiteral("o")) : QStringLiteral("-");
     if (request.outputPath.isEmpty())
         throw BadValue{QStringLiteral("-o : le nom du fichier est vide")};
-    request.receiver = receiverRate(parser, request.format.bitRate);
+    request.receiver = readReceiverRate(parser, request.format.bitRate);
     faultsFrom(parser, request);
     exercisesFrom(parser, request);
     if (isSet("tolerance")) {

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -337,6 +338,24 @@ private slots:
         press(Qt::Key_Right);
         press(Qt::Key_Right);
         compareWithCommand(*window, {"Bonjour", "--ecart", "-3.8"});
+    }
+
+    void a_receiver_rate_of_its_own_reads_as_with_recepteur() {
+        // A lab's adapter: 20352 bit/s against 19200, then the mismatch typed again.
+        auto* rate = named<QSpinBox>(window.get(), QStringLiteral("Débit du récepteur"));
+        QVERIFY(rate);
+        rate->setFocus();
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("20352"));
+        press(Qt::Key_Return);
+        QCOMPARE(window->state().receiverRate, 20352u);
+        compareWithCommand(*window, {"Bonjour", "--recepteur", "20352"});
+        QCOMPARE(named<QDoubleSpinBox>(window.get(), QStringLiteral("Écart du récepteur"))->text(),
+                 QStringLiteral("+6,00 %"));
+        typeOver('c', QStringLiteral("2"));
+        QCOMPARE(window->state().receiverRate, 0u);
+        compareWithCommand(*window, {"Bonjour", "--ecart", "2"});
+        QCOMPARE(rate->value(), 19584);
     }
 
     void the_tolerance_is_the_commands_for_the_format() {

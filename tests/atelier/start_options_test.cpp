@@ -34,6 +34,8 @@ private slots:
             << "çà";
         QTest::newRow("RS-232 at 12 V, receiver 4 % slow")
             << QStringList{"--tension", "12", "--ecart", "-4"} << "AT";
+        QTest::newRow("a receiver rate of its own")
+            << QStringList{"--debit", "9600", "--recepteur", "9615"} << "Bonjour";
         QTest::newRow("receiver at the sender's rate, space parity at 1 Mbit/s")
             << QStringList{"--ecart", "0", "--parite", "espace", "--debit", "1000000"} << "é€";
         QTest::newRow("a text that looks like an option")
@@ -96,6 +98,8 @@ private slots:
         QTest::newRow("TTL at 12 V") << QStringList{"--niveaux", "ttl", "--tension", "12"};
         QTest::newRow("RS-232 at 2 V") << QStringList{"--tension", "2"};
         QTest::newRow("mismatch beyond 50 %") << QStringList{"--ecart", "60"};
+        QTest::newRow("receiver rate beyond 50 %") << QStringList{"--recepteur", "30000"};
+        QTest::newRow("receiver rate and mismatch") << QStringList{"--recepteur", "9615", "--ecart", "1"};
         QTest::newRow("mismatch with three decimals") << QStringList{"--ecart", "1,125"};
         QTest::newRow("unknown option") << QStringList{"--vitesse", "3"};
         QTest::newRow("option without its value") << QStringList{"--donnees"};
