@@ -23,6 +23,7 @@ constexpr double kVerdictBand = 14;  // and its verdict on each frame
 constexpr double kNameWidth = 14;
 constexpr double kValueWidth = 7;
 constexpr double kBoundaryWidth = 3;
+constexpr double kCurveWidth = 1.6;
 
 const QColor kGrid(205, 205, 205);
 const QColor kAltered(200, 0, 0); // bits sent wrong on purpose
@@ -78,21 +79,19 @@ public:
         }
     }
 
-    QPainterPath path() const {
-        QPainterPath path;
-        bool started = false;
+    // One filled rectangle a column, from its highest level to its lowest, as thick as the
+    // curve: a stroked path up and down every column took most of a second to draw.
+    std::vector<QRectF> strokes(double thickness) const {
+        std::vector<QRectF> rects;
+        rects.reserve(columns_.size());
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             const Column& column = columns_[c];
             if (column.top > column.bottom)
                 continue;
-            const double x = left_ + static_cast<double>(c) + 0.5;
-            if (!started)
-                path.moveTo(x, column.top);
-            path.lineTo(x, column.top);
-            path.lineTo(x, column.bottom);
-            started = true;
+            rects.emplace_back(left_ + static_cast<double>(c), column.top - thickness / 2, 1.0,
+                               column.bottom - column.top + thickness);
         }
-        return path;
+        return rects;
     }
 
     std::vector<double> alteredColumns() const {
@@ -287,11 +286,18 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
         painter.setPen(QPen(kAltered, 1));
         for (double x : denseLine.alteredColumns())
             painter.drawLine(QPointF(x, band.top()), QPointF(x, band.bottom()));
+        const std::vector<QRectF> strokes = denseLine.strokes(kCurveWidth);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kCurve);
+        painter.drawRects(strokes.data(), static_cast<int>(strokes.size()));
+        painter.restore();
         painter.setBrush(Qt::NoBrush);
-        curve = denseLine.path();
+    } else {
+        painter.setPen(QPen(kCurve, kCurveWidth));
+        painter.drawPath(curve);
     }
-    painter.setPen(QPen(kCurve, 1.6));
-    painter.drawPath(curve);
     if (content_.receiverRate)
         renderReceiver(painter, place, cellTop + kCellHeight, [&](bool mark) {
             return yAt(mark ? levels.markVolts() : levels.spaceVolts());
