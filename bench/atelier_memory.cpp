@@ -5,28 +5,14 @@
 #include "atelier_sample_text.h"
 #include "atelier_window.h"
 #include "frame_view.h"
+#include "paint_counter.h"
 
 #include <QApplication>
 #include <QEvent>
 
 namespace {
 
-// Counts a widget's paint events.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count() const { return count_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++count_;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    int count_ = 0;
-};
+using quarnel::bench::PaintCounter;
 
 void waitForPaints(const PaintCounter& paints, int count) {
     while (paints.count() < count)

@@ -5,6 +5,7 @@
 #include "atelier_sample_text.h"
 #include "atelier_window.h"
 #include "frame_view.h"
+#include "paint_counter.h"
 #include "text_panel.h"
 
 #include <QApplication>
@@ -22,27 +23,11 @@
 
 namespace {
 
+using quarnel::bench::PaintCounter;
+
 using namespace quarnel;
 using Clock = std::chrono::steady_clock;
 
-// Counts the paint events of the view's viewport, where the line is drawn. The repaint that an
-// input causes has ended once one more has been handled and the event loop has returned: the
-// window's image is flushed by then.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count() const { return count_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++count_;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    int count_ = 0;
-};
 
 // Seconds from the input to the end of the view's next repaint, or nothing when none came
 // within two seconds (the window refused the input).

@@ -3,6 +3,7 @@
 // median click is reported as the counter median_ms.
 #include "application.h"
 #include "letter_list.h"
+#include "paint_counter.h"
 #include "program_windows.h"
 #include "signal_chart.h"
 #include "unit1.h"
@@ -19,23 +20,7 @@
 
 namespace {
 
-// Counts the chart's paint events. The repaint that a click causes has ended once one more
-// has been handled and the event loop has returned: the window's image is flushed by then.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count() const { return count_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++count_;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    int count_ = 0;
-};
+using quarnel::bench::PaintCounter;
 
 // Seconds from the click to the end of the chart's next repaint, or nothing when no repaint
 // came (the handler refused the click).
