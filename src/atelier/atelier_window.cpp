@@ -106,7 +106,6 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
 
     // The label's text is its accessible name, so a screen reader hears each new line.
     status_->setAccessibleDescription(QStringLiteral("Ligne d'état"));
-    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     cursorStatus_->setAccessibleDescription(QStringLiteral("Position du curseur"));
     statusBar()->addWidget(cursorStatus_, 1);
     statusBar()->addPermanentWidget(status_);

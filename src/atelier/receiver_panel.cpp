@@ -109,7 +109,6 @@ ReceiverPanel::ReceiverPanel(QWidget* parent)
 
     tolerance_->setWordWrap(true);
     tolerance_->setAccessibleDescription(QStringLiteral("Tolérance du format"));
-    tolerance_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -100,7 +100,6 @@ TextPanel::TextPanel(QWidget* parent)
     message_->setAccessibleDescription(QStringLiteral("Message sur le texte"));
     message_->setStyleSheet(QStringLiteral("color: #b71c1c;"));
     message_->setMinimumHeight(message_->fontMetrics().lineSpacing());
-    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
