@@ -24,6 +24,7 @@ AtelierState loadSettings() {
     std::vector<trame::OptionSpec> options(trame::frameOptions().begin(),
                                            trame::frameOptions().end());
     options.push_back(trame::mismatchOption());
+    options.push_back(trame::kReceiverRateOption);
     for (const trame::OptionSpec& option : options) {
         const QString name = QLatin1String(option.name);
         const QVariant kept = settings.value(name);

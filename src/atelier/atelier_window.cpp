@@ -290,7 +290,10 @@ void AtelierWindow::setState(const AtelierState& state) {
         const QSignalBlocker quiet(fromRight_);
         fromRight_->setChecked(state.request.beginAtRight);
     }
-    // The controls may have cut or clamped what they were given: the state is what they show.
+    // A control that answered while they were being filled saw half of the state (a rate of
+    // the receiver's own was dropped so): start again from the whole of it. The controls may
+    // have cut or clamped what they were given: the state is what they show.
+    state_ = state;
     controlsChanged();
 }
 
