@@ -251,10 +251,14 @@ void AtelierWindow::buildMenus() {
     connect(showAll, &QAction::triggered, view_, &FrameView::showAll);
     display->addSeparator();
     largerText_ = display->addAction(QStringLiteral("A&grandir le texte"));
-    largerText_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus));
+    // Where "+" itself takes Shift (most layouts), Ctrl+Maj++ is the zoom's Ctrl++: the keypad's
+    // + and Ctrl+Maj+↑ and ↓ tell the text size apart.
+    largerText_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus),
+                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up)});
     connect(largerText_, &QAction::triggered, this, [this] { stepTextScale(1); });
     smallerText_ = display->addAction(QStringLiteral("Ré&duire le texte"));
-    smallerText_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus));
+    smallerText_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down)});
     connect(smallerText_, &QAction::triggered, this, [this] { stepTextScale(-1); });
     display->addSeparator();
     // As the main window draws it: read from right to left, the line runs as it was sent.

@@ -57,6 +57,7 @@ class X11ClickTest : public QObject {
 
 private slots:
     void aBitClickedOnTheScreenIsSentFlipped();
+    void theTextGrowsWithTheKeysThroughTheXServer();
     void theArrowsWalkAFrameOnTheStatusLine();
 };
 
@@ -75,6 +76,23 @@ void X11ClickTest::aBitClickedOnTheScreenIsSentFlipped() {
     QTRY_COMPARE(shownVerdicts(window),
                  commandVerdicts({"Bonjour", "--inverser", "3", "--trame", "1"}));
     QVERIFY(element(window, QStringLiteral("trame 1, b3 : 1, inversé")));
+}
+
+void X11ClickTest::theTextGrowsWithTheKeysThroughTheXServer() {
+    // Through a real keyboard map "+" takes Shift, so Ctrl+Maj++ reaches the zoom; Ctrl+Maj+↑
+    // and ↓ always reach the text size, and the keypad's + does on its own.
+    AtelierWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QTRY_VERIFY(window.isActiveWindow());
+    const double before = window.frameView()->textScale();
+    QVERIFY(xdotool({"key", "--clearmodifiers", "ctrl+shift+Up"}));
+    QTRY_COMPARE(window.frameView()->textScale(), before + 0.25);
+    QVERIFY(xdotool({"key", "--clearmodifiers", "ctrl+shift+KP_Add"}));
+    QTRY_COMPARE(window.frameView()->textScale(), before + 0.5);
+    QVERIFY(xdotool({"key", "--clearmodifiers", "ctrl+shift+Down"}));
+    QTRY_COMPARE(window.frameView()->textScale(), before + 0.25);
 }
 
 void X11ClickTest::theArrowsWalkAFrameOnTheStatusLine() {
