@@ -1,4 +1,5 @@
 // "Copier la commande": the command line, run by a shell, writes the atelier's frames.
+#include "state_vcd.h"
 #include "command_text.h"
 #include "frame_document.h"
 #include "receiver.h"
@@ -21,16 +22,6 @@ namespace {
 
 frame::FrameFaults flipped(std::uint16_t data, bool parity = false, bool stop = false) {
     return {data, parity, stop};
-}
-
-QByteArray vcdOf(const AtelierState& state) {
-    const frame::FrameRequest request = atelier::frameRequest(state);
-    const std::string text = state.text.toStdString();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    document::writeFrameDocument(request, frame::OutputKind::Vcd, text,
-                                 document::frameValues(request, text), buffer);
-    return buffer.data();
 }
 
 QByteArray verdictsOf(const AtelierState& state) {
@@ -147,7 +138,7 @@ private slots:
         QCOMPARE(shell.readAllStandardOutput(), verdictsOf(expected));
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll(), vcdOf(expected));
+        QCOMPARE(written.readAll(), vcdOfState(expected));
     }
 
     void onlyOptionsThatDiffer() {

@@ -1,5 +1,6 @@
 // quarnel-atelier's command line against quarnel-trame's: the same options give the same
 // frames, and a wrong one the same French message.
+#include "state_vcd.h"
 #include "frame_document.h"
 #include "start_options.h"
 #include "state_request.h"
@@ -55,7 +56,7 @@ private slots:
         const TrameRun trame = runTrame(QStringList{"--format", "vcd", "-o", "-"} + options +
                                         QStringList{text});
         QCOMPARE(trame.errors, QString());
-        QCOMPARE(atelierFile(state), trame.output);
+        QCOMPARE(vcdOfState(state), trame.output);
     }
 
     // What stateOptions writes of a state, read back, is the same state.
@@ -140,16 +141,6 @@ private slots:
     }
 
 private:
-    static QByteArray atelierFile(const AtelierState& state) {
-        const frame::FrameRequest request = atelier::frameRequest(state);
-        const std::string text = state.text.toStdString();
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        document::writeFrameDocument(request, frame::OutputKind::Vcd, text,
-                                     document::frameValues(request, text), buffer);
-        return buffer.data();
-    }
-
     static QString lineWith(const QString& text, const QString& start) {
         for (const QString& line : text.split('\n'))
             if (line.trimmed().startsWith(start + ' '))
