@@ -4,17 +4,12 @@
 #include "first_paint_exit.h"
 
 #include <QApplication>
-#include <QScreen>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     quarnel::atelier::AtelierWindow window;
     quarnel::bench::FirstPaintExit firstPaint(&window);
-    const QSize available = window.screen()->availableSize();
-    if (available.width() <= 1366 || available.height() <= 800)
-        window.showMaximized();
-    else
-        window.show();
+    window.showForScreen();
     application.exec();
     return 0;
 }

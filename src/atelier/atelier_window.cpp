@@ -10,6 +10,7 @@
 #include "line_faults.h"
 #include "print_handout.h"
 #include "receiver_panel.h"
+#include "state_request.h"
 #include "text_panel.h"
 #include "verdict_list.h"
 #include "view_picture.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -280,7 +282,7 @@ void AtelierWindow::buildMenus() {
     for (QAction* action : {fromRight_, saveAs, print, copyPicture, copyCommand, quit, zoomIn, zoomOut, showAll, largerText_,
                             smallerText_, fullScreen})
         action->setShortcutContext(Qt::WindowShortcut);
-    setTextScale(textScale_);
+    setTextScale(view_->textScale());
 }
 
 void AtelierWindow::setState(const AtelierState& state) {
@@ -321,10 +323,7 @@ void AtelierWindow::controlsChanged() {
 void AtelierWindow::recompute() {
     frame::FrameRequest& request = state_.request;
     // Always a receiver: the list says what it reads even at the sender's own rate.
-    request.receiver = state_.receiverRate != 0
-                           ? frame::ReceiverRate{state_.receiverRate, 1}
-                           : frame::ReceiverRate::fromMismatch(request.format.bitRate,
-                                                               state_.mismatchHundredths);
+    request.receiver = receiverRate(state_);
     receiverPanel_->showTolerance(request.format);
     const std::string text = state_.text.toStdString();
     try {
@@ -402,6 +401,14 @@ QString AtelierWindow::receiverText() const {
                : QStringLiteral("%1 bit/s (%2)").arg(state_.receiverRate).arg(mismatch);
 }
 
+void AtelierWindow::showForScreen() {
+    const QSize available = screen()->availableSize();
+    if (available.width() <= 1366 || available.height() <= 800)
+        showMaximized();
+    else
+        show();
+}
+
 void AtelierWindow::showCursor(std::optional<std::size_t> cell) {
     cursorStatus_->setText(cell && content_ && *cell < content_->cells.size()
                                ? cellStatus(*content_, *cell)
@@ -409,20 +416,20 @@ void AtelierWindow::showCursor(std::optional<std::size_t> cell) {
 }
 
 void AtelierWindow::setTextScale(double scale) {
-    textScale_ = std::clamp(scale, kSmallestTextScale, kLargestTextScale);
-    view_->setTextScale(textScale_);
+    const double textScale = std::clamp(scale, kSmallestTextScale, kLargestTextScale);
+    view_->setTextScale(textScale);
     // The list is read from the back of the room too.
     QFont font = QApplication::font(verdicts_);
-    font.setPointSizeF(font.pointSizeF() * textScale_);
+    font.setPointSizeF(font.pointSizeF() * textScale);
     verdicts_->setFont(font);
     if (largerText_) {
-        largerText_->setEnabled(textScale_ < kLargestTextScale);
-        smallerText_->setEnabled(textScale_ > kSmallestTextScale);
+        largerText_->setEnabled(textScale < kLargestTextScale);
+        smallerText_->setEnabled(textScale > kSmallestTextScale);
     }
 }
 
 void AtelierWindow::stepTextScale(int steps) {
-    setTextScale(textScale_ + steps * kTextScaleStep);
+    setTextScale(view_->textScale() + steps * kTextScaleStep);
 }
 
 } // namespace quarnel::atelier

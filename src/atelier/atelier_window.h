@@ -40,6 +40,9 @@ public:
     bool framesCurrent() const { return framesCurrent_; }
 
     FrameView* frameView() const { return view_; }
+    // Shows the window as the program starts it: a projector's screen, 1280 × 720 or so, is
+    // given whole to it.
+    void showForScreen();
     void setTextScale(double scale);
 
 signals:
@@ -66,7 +69,6 @@ private:
     AtelierState state_;
     std::shared_ptr<const document::HandoutContent> content_;
     bool framesCurrent_ = false;
-    double textScale_ = 1;
 
     TextPanel* textPanel_;
     FormatPanel* formatPanel_;

@@ -44,16 +44,6 @@ QString levelsName(frame::LevelKind kind) {
 
 } // namespace
 
-QString formatName(const frame::FrameFormat& format) {
-    static const char parities[] = {'N', 'E', 'O', 'M', 'S'};
-    const QString stop = format.stopHalfBits == 3 ? QStringLiteral("1.5")
-                                                  : QString::number(format.stopHalfBits / 2);
-    return QStringLiteral("%1%2%3")
-        .arg(format.dataBits)
-        .arg(QLatin1Char(parities[static_cast<int>(format.parity)]))
-        .arg(stop);
-}
-
 ExerciseDialog::ExerciseDialog(const frame::FrameFormat& format, QWidget* parent)
     : QDialog(parent), count_(new QSpinBox(this)), seed_(new QLineEdit(this)),
       formats_(new QLineEdit(this)), characters_(new QLineEdit(this)),
@@ -63,7 +53,7 @@ ExerciseDialog::ExerciseDialog(const frame::FrameFormat& format, QWidget* parent
     count_->setValue(6);
     seed_->setPlaceholderText(QStringLiteral("au hasard"));
     seed_->setToolTip(QStringLiteral("La même graine donne la même feuille"));
-    formats_->setText(formatName(format));
+    formats_->setText(QString::fromStdString(frame::shortName(format)));
     formats_->setToolTip(QStringLiteral("Formats séparés par des virgules, comme 8E1,7O2,8N1.5"));
     characters_->setPlaceholderText(QStringLiteral("les lettres a à w"));
     characters_->setToolTip(
@@ -124,30 +114,21 @@ QStringList ExerciseDialog::options() const {
     return options;
 }
 
-QString ExerciseDialog::writeSheet(const QString& path) const {
+std::variant<frame::ExerciseRequest, QString> ExerciseDialog::sheetRequest() const {
+    // The command's own reading of the same options; the file's name plays no part in it.
     const trame::ParsedArguments parsed = trame::parseArguments(
         QStringList{QStringLiteral("quarnel-trame")} + options() +
-        QStringList{QStringLiteral("-o"), path});
+        QStringList{QStringLiteral("-o"), QStringLiteral("feuille.pdf")});
     if (parsed.outcome != trame::ParsedArguments::Outcome::Run)
         return parsed.message;
-    try {
-        document::OutputFile output(path);
-        document::writeExerciseSheet(parsed.request.exercises, output.device());
-        output.commit();
-    } catch (const std::exception& error) {
-        // The file's own failures, and a sheet the exercise model cannot make.
-        return QString::fromUtf8(error.what());
-    }
-    return {};
+    return parsed.request.exercises;
 }
 
 void ExerciseDialog::accept() {
     // A value the command refuses is said before the file is asked for.
-    const trame::ParsedArguments parsed = trame::parseArguments(
-        QStringList{QStringLiteral("quarnel-trame")} + options() +
-        QStringList{QStringLiteral("-o"), QStringLiteral("feuille.pdf")});
-    if (parsed.outcome != trame::ParsedArguments::Outcome::Run) {
-        message_->setText(parsed.message);
+    const auto request = sheetRequest();
+    if (const auto* refusal = std::get_if<QString>(&request)) {
+        message_->setText(*refusal);
         return;
     }
     QFileDialog files(this, QStringLiteral("Enregistrer la feuille d'exercices"));
@@ -157,9 +138,13 @@ void ExerciseDialog::accept() {
     files.selectFile(QStringLiteral("exercices.pdf"));
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
         return;
-    const QString failure = writeSheet(files.selectedFiles().constFirst());
-    if (!failure.isEmpty()) {
-        message_->setText(failure);
+    try {
+        document::OutputFile output(files.selectedFiles().constFirst());
+        document::writeExerciseSheet(std::get<frame::ExerciseRequest>(request), output.device());
+        output.commit();
+    } catch (const std::exception& error) {
+        // The file's own failures, and a sheet the exercise model cannot make.
+        message_->setText(QString::fromUtf8(error.what()));
         return;
     }
     QDialog::accept();

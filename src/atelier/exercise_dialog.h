@@ -1,9 +1,11 @@
 #pragma once
 
-#include "frame_format.h"
+#include "frame_request.h"
 
 #include <QDialog>
 #include <QStringList>
+#include <variant>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -22,14 +24,14 @@ public:
     // Opens on the window's format and levels.
     ExerciseDialog(const frame::FrameFormat& format, QWidget* parent = nullptr);
 
-    // The command's options for the sheet, without -o.
-    QStringList options() const;
-    // Writes the sheet into `path`; a French message when it cannot, nothing on success.
-    QString writeSheet(const QString& path) const;
-
     void accept() override;
 
 private:
+    // The command's options for the sheet, without -o.
+    QStringList options() const;
+    // The sheet those options ask for, or the command's French refusal of them.
+    std::variant<frame::ExerciseRequest, QString> sheetRequest() const;
+
     QSpinBox* count_;
     QLineEdit* seed_;
     QLineEdit* formats_;
@@ -38,8 +40,5 @@ private:
     QLabel* message_;
     frame::LineLevels levels_;
 };
-
-// The format as the command's lists name it: "8E1", "7O2", "8N1.5".
-QString formatName(const frame::FrameFormat& format);
 
 } // namespace quarnel::atelier

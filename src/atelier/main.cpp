@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QHashSeed>
 #include <QPixmap>
-#include <QScreen>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -37,11 +36,6 @@ int main(int argc, char** argv) {
                              : quarnel::atelier::loadSettings());
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
                      [&window] { quarnel::atelier::saveSettings(window.state()); });
-    // A projector's screen, 1280 × 720 or so, is given whole to the window.
-    const QSize available = window.screen()->availableSize();
-    if (available.width() <= 1366 || available.height() <= 800)
-        window.showMaximized();
-    else
-        window.show();
+    window.showForScreen();
     return application.exec();
 }

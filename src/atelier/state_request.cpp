@@ -4,13 +4,17 @@ namespace quarnel::atelier {
 
 frame::FrameRequest frameRequest(const AtelierState& state) {
     frame::FrameRequest request = state.request;
-    if (state.receiverRate != 0)
-        request.receiver = frame::ReceiverRate{state.receiverRate, 1};
-    else if (state.mismatchHundredths != 0 || request.receiver)
-        request.receiver = frame::ReceiverRate::fromMismatch(request.format.bitRate,
-                                                             state.mismatchHundredths);
+    if (state.receiverRate != 0 || state.mismatchHundredths != 0 || request.receiver)
+        request.receiver = receiverRate(state);
     request.sampleRate = frame::defaultSampleRate(request.format);
     return request;
+}
+
+frame::ReceiverRate receiverRate(const AtelierState& state) {
+    if (state.receiverRate != 0)
+        return frame::ReceiverRate{state.receiverRate, 1};
+    return frame::ReceiverRate::fromMismatch(state.request.format.bitRate,
+                                             state.mismatchHundredths);
 }
 
 } // namespace quarnel::atelier

@@ -10,4 +10,7 @@ namespace quarnel::atelier {
 // asked for, as --ecart 0 asks), the CSV sampled at the command's default rate.
 frame::FrameRequest frameRequest(const AtelierState& state);
 
+// The receiver's rate the state says: its own, or the sender's off by the mismatch.
+frame::ReceiverRate receiverRate(const AtelierState& state);
+
 } // namespace quarnel::atelier

@@ -130,7 +130,7 @@ void HandoutLayout::render(QPainter& painter, int page) const {
         place.startHalfBits = static_cast<double>(row.startHalfBits);
         place.endHalfBits = static_cast<double>(row.endHalfBits);
         strip.render(painter, place);
-        place.top += rowHeight();
+        place.top += strip.height() + kRowGap;
     }
     painter.restore();
 }

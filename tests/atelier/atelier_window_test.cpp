@@ -2,6 +2,7 @@
 // list says the receiver reads must be, line for line, what quarnel-trame --verdict prints for
 // the same text and options.
 #include "atelier_window.h"
+#include "file_dialog_answer.h"
 #include "frame_view.h"
 #include "invalid_mark.h"
 #include "verdict_list.h"
@@ -143,18 +144,6 @@ std::size_t cellOf(const AtelierWindow& window, std::size_t frame, quarnel::fram
             cells[i].bit.dataIndex == dataIndex)
             return i;
     return cells.size();
-}
-
-// Answers the file dialog, once it shows, with a name typed into its focused field.
-void answerFileDialog(const QString& path) {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) {
-        QTimer::singleShot(50, [path] { answerFileDialog(path); });
-        return;
-    }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), path);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
 QByteArray contents(const QString& path) {
@@ -564,7 +553,7 @@ private slots:
         QTemporaryDir folder;
         const QString saved = folder.filePath(QStringLiteral("trames.vcd"));
         // The real file dialog, answered by typing the name into its focused field.
-        QTimer::singleShot(50, this, [saved] { answerFileDialog(saved); });
+        answerFileDialog(saved);
         press(Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(QFile::exists(saved));
         const QString expected = folder.filePath(QStringLiteral("commande.vcd"));
@@ -580,7 +569,7 @@ private slots:
         QVERIFY(window->content()->beginAtRight);
         QTemporaryDir folder;
         const QString saved = folder.filePath(QStringLiteral("trames.svg"));
-        QTimer::singleShot(50, this, [saved] { answerFileDialog(saved); });
+        answerFileDialog(saved);
         press(Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(QFile::exists(saved));
         const QString expected = folder.filePath(QStringLiteral("commande.svg"));

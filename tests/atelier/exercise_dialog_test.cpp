@@ -1,6 +1,7 @@
 // "Feuille d'exercices…" filled in as a teacher fills it: the PDF is the sheet quarnel-trame
 // writes with the same options, and a value the command refuses is refused in its words.
 #include "exercise_dialog.h"
+#include "file_dialog_answer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,18 +29,6 @@ void type(const QString& text) {
 void reach(char mnemonic, QWidget* window) {
     QTest::keyClick(window, Qt::Key(QChar::fromLatin1(mnemonic).toUpper().unicode()),
                     Qt::AltModifier);
-}
-
-// Answers the file dialog, once it shows, with a name typed into its focused field.
-void answerFileDialog(const QString& path) {
-    QTimer::singleShot(50, [path] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return answerFileDialog(path);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        type(path);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    });
 }
 
 struct CommandRun {
