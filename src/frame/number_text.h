@@ -14,6 +14,13 @@ inline std::string shortestNumber(double value) {
     return std::string(text, end);
 }
 
+// A measured value with a fixed number of decimals: "-4.987" for volts to the millivolt.
+inline std::string fixedNumber(double value, int decimals) {
+    char text[48];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+    return std::string(text, end);
+}
+
 template <typename Integer> std::string integerText(Integer value) {
     char text[24];
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;

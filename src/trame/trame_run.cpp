@@ -73,7 +73,8 @@ void printVerdicts(const TrameRequest& request, const std::vector<std::uint16_t>
                 std::fwrite(lines.data(), 1, lines.size(), stdout);
                 lines.clear();
             }
-        });
+        },
+        request.physical);
     std::fwrite(lines.data(), 1, lines.size(), stdout);
     std::fflush(stdout);
 }

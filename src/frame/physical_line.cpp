@@ -1,0 +1,143 @@
+#include "physical_line.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace quarnel::frame {
+
+namespace {
+
+std::uint64_t splitmix64(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// In (0, 1]: 53 random bits, never 0, so that the logarithm below stays finite.
+double unitInterval(std::uint64_t bits) {
+    return static_cast<double>((bits >> 11) + 1) * 0x1.0p-53;
+}
+
+} // namespace
+
+double standardNoise(std::uint64_t seed, std::uint64_t cell) {
+    // Each cell's two uniforms come from its own index: any cell is drawn without the others.
+    const std::uint64_t stream = splitmix64(seed);
+    const double u1 = unitInterval(splitmix64(stream ^ (2 * cell)));
+    const double u2 = unitInterval(splitmix64(stream ^ (2 * cell + 1)));
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+}
+
+double slewVoltsPerSecond(const PhysicalLine& physical, const LineLevels& levels) {
+    if (physical.edge <= 0)
+        return std::numeric_limits<double>::infinity();
+    if (physical.edgeGiven == EdgeGiven::SlewRate)
+        return physical.edge * 1e6;
+    // From 10 % to 90 % of the swing in the rise time.
+    const double swing = std::abs(levels.markVolts() - levels.spaceVolts());
+    return 0.8 * swing / (physical.edge * 1e-6);
+}
+
+InputThresholds inputThresholds(LevelKind kind) {
+    switch (kind) {
+    case LevelKind::Rs232:
+        return {-3.0, 3.0, false};
+    case LevelKind::Ttl:
+        return {0.8, 2.0, true};
+    case LevelKind::TtlInverted:
+        return {0.8, 2.0, false};
+    }
+    return {-3.0, 3.0, false};
+}
+
+bool readsMark(const InputThresholds& thresholds, double volts, bool lastMark) {
+    if (volts > thresholds.highVolts)
+        return thresholds.markIsHigh;
+    if (volts < thresholds.lowVolts)
+        return !thresholds.markIsHigh;
+    return lastMark;
+}
+
+LineVoltage::LineVoltage(const FrameFormat& format, const PhysicalLine& physical)
+    : markVolts_(format.levels.markVolts()), spaceVolts_(format.levels.spaceVolts()),
+      slew_(slewVoltsPerSecond(physical, format.levels)), tau_(physical.cableMicroseconds * 1e-6),
+      noiseRms_(physical.noiseVolts), seed_(physical.seed),
+      cellsPerSecond_(static_cast<double>(kNoiseCellsPerBit) * format.bitRate),
+      target_(markVolts_), driver_(markVolts_), cable_(markVolts_) {}
+
+void LineVoltage::drive(double seconds, bool mark) {
+    advance(seconds);
+    target_ = mark ? markVolts_ : spaceVolts_;
+    if (std::isinf(slew_))
+        driver_ = target_;
+}
+
+double LineVoltage::volts(double seconds) {
+    advance(seconds);
+    if (noiseRms_ == 0)
+        return cable_;
+    // The nearest cell: the receiver's ticks at the sender's rate fall on cell centres, far from
+    // where rounding could put them in a neighbour.
+    const auto cell = static_cast<std::uint64_t>(std::llround(seconds * cellsPerSecond_));
+    return cable_ + noiseRms_ * standardNoise(seed_, cell);
+}
+
+void LineVoltage::advance(double seconds) {
+    while (now_ < seconds) {
+        // The driver's piece: a ramp at the slew rate until it reaches the level, then flat.
+        double end = seconds;
+        double slope = 0;
+        double driverAtEnd = driver_;
+        if (driver_ != target_) {
+            const double reached = now_ + std::abs(target_ - driver_) / slew_;
+            slope = target_ > driver_ ? slew_ : -slew_;
+            if (reached <= seconds) {
+                end = reached;
+                driverAtEnd = target_;
+            } else {
+                driverAtEnd = driver_ + slope * (end - now_);
+            }
+        }
+        if (tau_ <= 0) {
+            cable_ = driverAtEnd;
+        } else {
+            // y' = (x - y) / τ with x linear of slope k: y = x - kτ + (y0 - x0 + kτ) e^(-t/τ).
+            const double lag = slope * tau_;
+            cable_ = driverAtEnd - lag + (cable_ - driver_ + lag) * std::exp(-(end - now_) / tau_);
+        }
+        driver_ = driverAtEnd;
+        now_ = end;
+    }
+}
+
+std::vector<VoltagePoint> voltagePoints(std::span<const std::uint16_t> values,
+                                        const FrameFormat& format, const LineTiming& timing,
+                                        const PhysicalLine& physical, double fromSeconds,
+                                        double toSeconds, std::size_t count) {
+    std::vector<VoltagePoint> points;
+    points.reserve(count);
+    const double step = count > 1 ? (toSeconds - fromSeconds) / static_cast<double>(count - 1) : 0;
+    const auto secondsAt = [&](std::size_t i) { return fromSeconds + step * static_cast<double>(i); };
+    LineVoltage line(format, physical);
+    const double secondsPerHalfBit = 0.5 / format.bitRate;
+    const auto pointsBefore = [&](double seconds) {
+        while (points.size() < count && secondsAt(points.size()) < seconds)
+            points.push_back({secondsAt(points.size()), line.volts(secondsAt(points.size()))});
+    };
+    std::uint64_t lineEnd = 0;
+    forEachLevelRun(values, format, timing, [&](std::uint64_t start, std::uint64_t end, bool mark) {
+        pointsBefore(static_cast<double>(start) * secondsPerHalfBit);
+        line.drive(static_cast<double>(start) * secondsPerHalfBit, mark);
+        lineEnd = end;
+    });
+    // After its end the line goes back to idle.
+    pointsBefore(static_cast<double>(lineEnd) * secondsPerHalfBit);
+    line.drive(static_cast<double>(lineEnd) * secondsPerHalfBit, true);
+    pointsBefore(std::numeric_limits<double>::infinity());
+    return points;
+}
+
+} // namespace quarnel::frame
