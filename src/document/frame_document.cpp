@@ -75,9 +75,11 @@ HandoutContent handoutContent(const frame::FrameRequest& request, const std::str
         [&](const frame::PlacedBit& placed) { content.cells.push_back(placed); });
     content.frameLabels = frameLabels(request, text, values);
     content.beginAtRight = request.beginAtRight;
-    // Errors sent on purpose are shown with what a receiver at the sender's rate makes of them.
+    content.physical = request.physical;
+    // Errors sent on purpose, and a physical line, are shown with what a receiver at the
+    // sender's rate makes of them.
     const bool errorsSent = request.timing.anyFault() || request.timing.breakBits > 0;
-    if (request.receiver || errorsSent) {
+    if (request.receiver || errorsSent || request.physical) {
         content.receiverRate =
             request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1});
         frame::receive(values, request.format, request.timing, *content.receiverRate,

@@ -67,7 +67,9 @@ private:
     // The cells that reach into [start, end), as indices into content.cells.
     std::pair<std::size_t, std::size_t> cellsBetween(double start, double end) const;
     void renderReceiver(QPainter& painter, const StripPlace& place, double top,
-                        const std::function<double(bool)>& levelY) const;
+                        const std::function<double(const frame::ReceiverSample&)>& dotY) const;
+    void renderVoltage(QPainter& painter, const StripPlace& place, const QRectF& plot) const;
+    std::function<double(const frame::ReceiverSample&)> receiverDotsY(const StripPlace& place) const;
 
     const HandoutContent& content_;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> frameSpans_;

@@ -113,31 +113,35 @@ void LineVoltage::advance(double seconds) {
     }
 }
 
-std::vector<VoltagePoint> voltagePoints(std::span<const std::uint16_t> values,
-                                        const FrameFormat& format, const LineTiming& timing,
-                                        const PhysicalLine& physical, double fromSeconds,
-                                        double toSeconds, std::size_t count) {
-    std::vector<VoltagePoint> points;
-    points.reserve(count);
-    const double step = count > 1 ? (toSeconds - fromSeconds) / static_cast<double>(count - 1) : 0;
-    const auto secondsAt = [&](std::size_t i) { return fromSeconds + step * static_cast<double>(i); };
+std::vector<double> voltsAt(std::span<const PlacedBit> cells, const FrameFormat& format,
+                            const PhysicalLine& physical, std::span<const double> seconds) {
+    std::vector<double> volts;
+    volts.reserve(seconds.size());
     LineVoltage line(format, physical);
     const double secondsPerHalfBit = 0.5 / format.bitRate;
-    const auto pointsBefore = [&](double seconds) {
-        while (points.size() < count && secondsAt(points.size()) < seconds)
-            points.push_back({secondsAt(points.size()), line.volts(secondsAt(points.size()))});
+    const auto readBefore = [&](double until) {
+        while (volts.size() < seconds.size() && seconds[volts.size()] < until)
+            volts.push_back(line.volts(seconds[volts.size()]));
     };
+    bool level = true;
     std::uint64_t lineEnd = 0;
-    forEachLevelRun(values, format, timing, [&](std::uint64_t start, std::uint64_t end, bool mark) {
-        pointsBefore(static_cast<double>(start) * secondsPerHalfBit);
-        line.drive(static_cast<double>(start) * secondsPerHalfBit, mark);
-        lineEnd = end;
-    });
+    for (const PlacedBit& placed : cells) {
+        lineEnd = placed.startHalfBits + placed.bit.halfBits;
+        if (placed.bit.mark == level)
+            continue;
+        const double start = static_cast<double>(placed.startHalfBits) * secondsPerHalfBit;
+        readBefore(start);
+        // Nothing left to read: the cells after it change no voltage asked for.
+        if (volts.size() == seconds.size())
+            return volts;
+        line.drive(start, placed.bit.mark);
+        level = placed.bit.mark;
+    }
     // After its end the line goes back to idle.
-    pointsBefore(static_cast<double>(lineEnd) * secondsPerHalfBit);
+    readBefore(static_cast<double>(lineEnd) * secondsPerHalfBit);
     line.drive(static_cast<double>(lineEnd) * secondsPerHalfBit, true);
-    pointsBefore(std::numeric_limits<double>::infinity());
-    return points;
+    readBefore(std::numeric_limits<double>::infinity());
+    return volts;
 }
 
 } // namespace quarnel::frame

@@ -108,17 +108,10 @@ void forEachPhysicalSample(std::span<const std::uint16_t> values, const FrameFor
     });
 }
 
-struct VoltagePoint {
-    double seconds;
-    double volts;
-};
-
-// `count` points evenly spread from `fromSeconds` to `toSeconds` (both included when count > 1),
-// for a drawing of the line or a scope's trace. Before the line begins and after it ends the
-// line is idle.
-std::vector<VoltagePoint> voltagePoints(std::span<const std::uint16_t> values,
-                                        const FrameFormat& format, const LineTiming& timing,
-                                        const PhysicalLine& physical, double fromSeconds,
-                                        double toSeconds, std::size_t count);
+// The voltage at each of `seconds`, in increasing order, on the line whose cells are given in
+// order as forEachPlacedBit gives them: for a drawing of the line or a scope's trace, in one
+// walk over the cells. Before the first cell and after the last the line is idle.
+std::vector<double> voltsAt(std::span<const PlacedBit> cells, const FrameFormat& format,
+                            const PhysicalLine& physical, std::span<const double> seconds);
 
 } // namespace quarnel::frame

@@ -161,20 +161,35 @@ TEST(PhysicalReceiver, SquareEdgesReadAsTheLineSent) {
     EXPECT_EQ(verdicts(text, format, PhysicalLine{}), verdicts(text, format, std::nullopt));
 }
 
+// 0x00 in 8E1 after 2 bits of idle: the start edge at 104,1667 µs, then ten bits at space. One
+// τ of 10 µs after the edge the cable is at 5 - 10/e = 1,3212 V; long after the line's end it is
+// idle again at -5 V.
+TEST(VoltsAt, FollowsTheCellsThenGoesBackToIdle) {
+    FrameFormat format;
+    const std::uint16_t values[] = {0x00};
+    std::vector<PlacedBit> cells;
+    forEachPlacedBit(values, format, LineTiming{}, [&](const PlacedBit& placed) { cells.push_back(placed); });
+    const double seconds[] = {0, 104.1667e-6 + 10e-6, 1.0};
+    const std::vector<double> volts = voltsAt(cells, format, physical(EdgeGiven::RiseTime, 0, 10), seconds);
+    ASSERT_EQ(volts.size(), 3u);
+    EXPECT_NEAR(volts[0], -5.0, 1e-9);
+    EXPECT_NEAR(volts[1], 1.3212, 1e-3);
+    EXPECT_NEAR(volts[2], -5.0, 1e-9);
+}
+
 TEST(Noise, SameSeedSameLineOtherSeedOtherLine) {
     FrameFormat format;
     const std::uint16_t values[] = {'U', 'a'};
+    std::vector<PlacedBit> cells;
+    forEachPlacedBit(values, format, LineTiming{}, [&](const PlacedBit& placed) { cells.push_back(placed); });
+    std::vector<double> seconds;
+    for (int i = 0; i < 500; ++i)
+        seconds.push_back(i * 2e-6);
     const auto trace = [&](std::uint64_t seed) {
-        std::vector<VoltagePoint> points = voltagePoints(values, format, LineTiming{},
-                                                         physical(EdgeGiven::RiseTime, 0, 0, 1, seed),
-                                                         0, 1e-3, 500);
-        std::vector<double> volts;
-        for (const VoltagePoint& p : points)
-            volts.push_back(p.volts);
-        return volts;
+        return voltsAt(cells, format, physical(EdgeGiven::RiseTime, 0, 0, 1, seed), seconds);
     };
-    EXPECT_EQ(trace(7), trace(7));
     const std::vector<double> a = trace(7), b = trace(8);
+    EXPECT_EQ(trace(7), a);
     int same = 0;
     for (std::size_t i = 0; i < a.size(); ++i)
         same += a[i] == b[i];
