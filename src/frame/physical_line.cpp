@@ -73,6 +73,9 @@ void LineVoltage::drive(double seconds, bool mark) {
     target_ = mark ? markVolts_ : spaceVolts_;
     if (std::isinf(slew_))
         driver_ = target_;
+    // Without a cable the line is the driver's output, at the edge's instant too.
+    if (tau_ <= 0)
+        cable_ = driver_;
 }
 
 double LineVoltage::volts(double seconds) {
