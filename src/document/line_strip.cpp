@@ -31,6 +31,7 @@ constexpr double kVoltagePointsPerUnit = 2;
 const QColor kGrid(205, 205, 205);
 const QColor kAltered(200, 0, 0); // bits sent wrong on purpose
 const QColor kAlteredFill(255, 220, 220);
+const QColor kThreshold(230, 120, 0);
 
 double microsecondsAt(double halfBits, std::uint32_t bitRate) {
     return halfBits * 1e6 / (2.0 * bitRate);
@@ -333,6 +334,11 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
 // The physical line's voltage across the part in sight, sampled finer than the plot's units
 // and clipped to the plot, which noise may leave.
 void LineStrip::renderVoltage(QPainter& painter, const StripPlace& place, const QRectF& plot) const {
+    // The receiver's thresholds, between which it keeps the level it read last.
+    const frame::InputThresholds thresholds = frame::inputThresholds(content_.format.levels.kind);
+    painter.setPen(QPen(kThreshold, 0.8, Qt::DashLine));
+    for (double volts : {thresholds.lowVolts, thresholds.highVolts})
+        painter.drawLine(QPointF(plot.left(), levelY(volts, place)), QPointF(plot.right(), levelY(volts, place)));
     const auto count = static_cast<std::size_t>(std::ceil(plot.width() * kVoltagePointsPerUnit)) + 1;
     const double secondsPerHalfBit = 0.5 / content_.format.bitRate;
     const double step = (place.endHalfBits - place.startHalfBits) / static_cast<double>(count - 1);

@@ -31,6 +31,22 @@ double standardNoise(std::uint64_t seed, std::uint64_t cell) {
     return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
 }
 
+std::string describePhysical(const PhysicalLine& physical) {
+    std::string text = "ligne physique : ";
+    if (physical.edge <= 0)
+        text += "fronts droits";
+    else if (physical.edgeGiven == EdgeGiven::SlewRate)
+        text += "pente " + frenchNumber(physical.edge) + " V/µs";
+    else
+        text += "montée " + frenchNumber(physical.edge) + " µs";
+    if (physical.cableMicroseconds > 0)
+        text += ", câble τ " + frenchNumber(physical.cableMicroseconds) + " µs";
+    if (physical.noiseVolts > 0)
+        text += ", bruit " + frenchNumber(physical.noiseVolts) + " V eff. (graine " +
+                std::to_string(physical.seed) + ")";
+    return text;
+}
+
 double slewVoltsPerSecond(const PhysicalLine& physical, const LineLevels& levels) {
     if (physical.edge <= 0)
         return std::numeric_limits<double>::infinity();

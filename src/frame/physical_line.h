@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace quarnel::frame {
@@ -36,6 +37,10 @@ struct PhysicalLine {
 
     bool operator==(const PhysicalLine&) const = default;
 };
+
+// "ligne physique : montée 2 µs, câble τ 20 µs, bruit 0,5 V eff. (graine 3)", as a handout
+// names it.
+std::string describePhysical(const PhysicalLine& physical);
 
 // Noise holds one value for each 1/16 of a bit: one per receiver tick at the sender's rate,
 // whoever reads the line and however often.
