@@ -35,7 +35,8 @@ QByteArray verdictsOf(const AtelierState& state) {
                        lines += frame::verdictLine(++number, received, request.format,
                                                    request.encoding) +
                                 "\n";
-                   });
+                   },
+                   request.physical);
     return QByteArray::fromStdString(lines);
 }
 
@@ -93,6 +94,16 @@ private slots:
                    s.text = "ab";
                    s.request.timing.faultsByFrame[0] = flipped(0, false, true);
                    s.request.timing.faultsByFrame[1] = flipped(0, false, true);
+               })
+            << same << QString();
+        QTest::newRow("physical line, noisy enough to read frames wrong")
+            << Fill([](AtelierState& s) {
+                   frame::PhysicalLine physical;
+                   physical.edge = 3;
+                   physical.cableMicroseconds = 8;
+                   physical.noiseVolts = 3.5;
+                   physical.seed = 1;
+                   s.request.physical = physical;
                })
             << same << QString();
         QTest::newRow("errors in three frames: the first faulty one's only")
