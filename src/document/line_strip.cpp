@@ -27,6 +27,7 @@ constexpr double kBoundaryWidth = 3;
 constexpr double kCurveWidth = 1.6;
 constexpr double kVoltageWidth = 1.1; // thinner: a noisy curve drawn at 1,6 is a smudge
 constexpr double kVoltagePointsPerUnit = 2;
+constexpr qsizetype kVoltagePiece = 32;
 
 const QColor kGrid(205, 205, 205);
 const QColor kAltered(200, 0, 0); // bits sent wrong on purpose
@@ -292,7 +293,7 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
             painter.drawLine(QPointF(x, band.top()), QPointF(x, band.bottom()));
     }
     if (content_.physical) {
-        renderVoltage(painter, place, QRectF(left, plotTop, right - left, place.plotHeight));
+        renderVoltage(painter, place, QRectF(left, plotTop, right - left, place.plotHeight), dense);
     } else if (dense) {
         const std::vector<QRectF> strokes = denseLine.strokes(kCurveWidth);
         painter.save();
@@ -333,7 +334,8 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
 
 // The physical line's voltage across the part in sight, sampled finer than the plot's units
 // and clipped to the plot, which noise may leave.
-void LineStrip::renderVoltage(QPainter& painter, const StripPlace& place, const QRectF& plot) const {
+void LineStrip::renderVoltage(QPainter& painter, const StripPlace& place, const QRectF& plot,
+                              bool dense) const {
     // The receiver's thresholds, between which it keeps the level it read last.
     const frame::InputThresholds thresholds = frame::inputThresholds(content_.format.levels.kind);
     painter.setPen(QPen(kThreshold, 0.8, Qt::DashLine));
@@ -349,11 +351,32 @@ void LineStrip::renderVoltage(QPainter& painter, const StripPlace& place, const 
     QPolygonF curve;
     curve.reserve(static_cast<qsizetype>(count));
     for (std::size_t i = 0; i < count; ++i)
-        curve << QPointF(place.xAt(place.startHalfBits + step * static_cast<double>(i)), levelY(volts[i], place));
+        curve << QPointF(place.xAt(place.startHalfBits + step * static_cast<double>(i)),
+                         std::clamp(levelY(volts[i], place), plot.top(), plot.bottom()));
     painter.save();
+    if (dense) {
+        // Zoomed out, as the square line is: a column at a time, each from its lowest point to
+        // its highest and on to the next column's first.
+        DenseLine columns(plot.left(), plot.right());
+        for (qsizetype i = 0; i + 1 < curve.size(); ++i) {
+            columns.add(curve[i].x(), curve[i + 1].x(), curve[i].y(), false);
+            columns.add(curve[i + 1].x(), curve[i + 1].x(), curve[i + 1].y(), false);
+        }
+        const std::vector<QRectF> strokes = columns.strokes(kVoltageWidth);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kCurve);
+        painter.drawRects(strokes.data(), static_cast<int>(strokes.size()));
+        painter.restore();
+        return;
+    }
     painter.setClipRect(plot);
     painter.setPen(QPen(kCurve, kVoltageWidth));
-    painter.drawPolyline(curve);
+    // In short pieces: the painter strokes a long noisy polyline as one self-crossing outline,
+    // hundreds of times slower than the same points a few dozen at a time.
+    for (qsizetype first = 0; first + 1 < curve.size(); first += kVoltagePiece)
+        painter.drawPolyline(curve.constData() + first,
+                             static_cast<int>(std::min<qsizetype>(kVoltagePiece + 1, curve.size() - first)));
     painter.restore();
 }
 

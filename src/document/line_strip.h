@@ -68,7 +68,8 @@ private:
     std::pair<std::size_t, std::size_t> cellsBetween(double start, double end) const;
     void renderReceiver(QPainter& painter, const StripPlace& place, double top,
                         const std::function<double(const frame::ReceiverSample&)>& dotY) const;
-    void renderVoltage(QPainter& painter, const StripPlace& place, const QRectF& plot) const;
+    void renderVoltage(QPainter& painter, const StripPlace& place, const QRectF& plot,
+                       bool dense) const;
     std::function<double(const frame::ReceiverSample&)> receiverDotsY(const StripPlace& place) const;
 
     const HandoutContent& content_;
