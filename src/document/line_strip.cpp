@@ -403,8 +403,11 @@ std::function<double(const frame::ReceiverSample&)> LineStrip::receiverDotsY(con
     std::unordered_map<std::uint64_t, double> yByTick;
     for (std::size_t i = 0; i < ticks.size(); ++i)
         yByTick[ticks[i]] = levelY(volts[i], place);
-    return [yByTick = std::move(yByTick)](const frame::ReceiverSample& sample) {
-        return yByTick.at(sample.tick);
+    return [this, place, levels, yByTick = std::move(yByTick)](const frame::ReceiverSample& sample) {
+        const auto found = yByTick.find(sample.tick);
+        return found != yByTick.end()
+                   ? found->second
+                   : levelY(sample.mark ? levels.markVolts() : levels.spaceVolts(), place);
     };
 }
 

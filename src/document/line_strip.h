@@ -53,6 +53,9 @@ public:
     void render(QPainter& painter, const StripPlace& place) const;
     // Where the curve is drawn at a voltage.
     double levelY(double volts, const StripPlace& place) const;
+    // Where the receiver's dot of a sample in sight is drawn: on the level it read, or on the
+    // physical line's voltage at its instant (worked out once for every dot in sight).
+    std::function<double(const frame::ReceiverSample&)> receiverDotsY(const StripPlace& place) const;
 
     // The cell drawn at a point of the band, and the box of a cell's name and value under the
     // curve; a cell is an index into content.cells.
@@ -70,7 +73,6 @@ private:
                         const std::function<double(const frame::ReceiverSample&)>& dotY) const;
     void renderVoltage(QPainter& painter, const StripPlace& place, const QRectF& plot,
                        bool dense) const;
-    std::function<double(const frame::ReceiverSample&)> receiverDotsY(const StripPlace& place) const;
 
     const HandoutContent& content_;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> frameSpans_;
