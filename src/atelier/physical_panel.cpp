@@ -122,8 +122,8 @@ std::optional<frame::PhysicalLine> PhysicalPanel::physicalLine() const {
     if (!enabled_->isChecked())
         return std::nullopt;
     frame::PhysicalLine line;
-    line.edgeGiven = edgeGiven_->currentIndex() == 1 ? frame::EdgeGiven::SlewRate
-                                                     : frame::EdgeGiven::RiseTime;
+    line.edgeGiven =
+        edgeGiven_->currentIndex() == 1 ? frame::EdgeGiven::SlewRate : frame::EdgeGiven::RiseTime;
     line.edge = edge_->value();
     line.cableMicroseconds = cable_->value();
     line.noiseVolts = noise_->value();
@@ -148,7 +148,8 @@ void PhysicalPanel::showPhysicalLine(const std::optional<frame::PhysicalLine>& l
     cable_->setValue(line->cableMicroseconds);
     noise_->setValue(line->noiseVolts);
     // A seed beyond the field's range is shown, and kept, as the largest it holds.
-    seed_->setValue(static_cast<int>(std::min<std::uint64_t>(line->seed, std::numeric_limits<int>::max())));
+    seed_->setValue(
+        static_cast<int>(std::min<std::uint64_t>(line->seed, std::numeric_limits<int>::max())));
 }
 
 } // namespace quarnel::atelier

@@ -82,14 +82,14 @@ HandoutContent handoutContent(const frame::FrameRequest& request, const std::str
     if (request.receiver || errorsSent || request.physical) {
         content.receiverRate =
             request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1});
-        frame::receive(values, request.format, request.timing, *content.receiverRate,
-                       [&](const frame::ReceivedFrame& received) {
-                           content.received.push_back(received);
-                           content.verdicts << QString::fromStdString(
-                               frame::verdictLine(content.received.size(), received, request.format,
-                                                  request.encoding));
-                       },
-                       request.physical);
+        frame::receive(
+            values, request.format, request.timing, *content.receiverRate,
+            [&](const frame::ReceivedFrame& received) {
+                content.received.push_back(received);
+                content.verdicts << QString::fromStdString(frame::verdictLine(
+                    content.received.size(), received, request.format, request.encoding));
+            },
+            request.physical);
     }
     return content;
 }
@@ -113,7 +113,7 @@ void checkOutputSize(const frame::FrameRequest& request, frame::OutputKind kind,
     case frame::OutputKind::CsvFrench:
         bytes = frame::csvBytesAtMost(frames, request.format, request.timing, request.sampleRate,
                                       kind == frame::OutputKind::Csv ? frame::CsvDialect::Point
-                                                                      : frame::CsvDialect::French,
+                                                                     : frame::CsvDialect::French,
                                       request.physical);
         remedy = "baissez --frequence ou raccourcissez le texte";
         break;
@@ -153,7 +153,7 @@ void writeFrameDocument(const frame::FrameRequest& request, frame::OutputKind ki
     case frame::OutputKind::CsvFrench:
         frame::writeCsv(out, values, request.format, request.timing, request.sampleRate,
                         kind == frame::OutputKind::Csv ? frame::CsvDialect::Point
-                                                        : frame::CsvDialect::French,
+                                                       : frame::CsvDialect::French,
                         request.physical);
         break;
     case frame::OutputKind::WaveJson: {

@@ -340,14 +340,17 @@ void LineStrip::renderVoltage(QPainter& painter, const StripPlace& place, const 
     const frame::InputThresholds thresholds = frame::inputThresholds(content_.format.levels.kind);
     painter.setPen(QPen(kThreshold, 0.8, Qt::DashLine));
     for (double volts : {thresholds.lowVolts, thresholds.highVolts})
-        painter.drawLine(QPointF(plot.left(), levelY(volts, place)), QPointF(plot.right(), levelY(volts, place)));
-    const auto count = static_cast<std::size_t>(std::ceil(plot.width() * kVoltagePointsPerUnit)) + 1;
+        painter.drawLine(QPointF(plot.left(), levelY(volts, place)),
+                         QPointF(plot.right(), levelY(volts, place)));
+    const auto count =
+        static_cast<std::size_t>(std::ceil(plot.width() * kVoltagePointsPerUnit)) + 1;
     const double secondsPerHalfBit = 0.5 / content_.format.bitRate;
     const double step = (place.endHalfBits - place.startHalfBits) / static_cast<double>(count - 1);
     std::vector<double> seconds(count);
     for (std::size_t i = 0; i < count; ++i)
         seconds[i] = (place.startHalfBits + step * static_cast<double>(i)) * secondsPerHalfBit;
-    const std::vector<double> volts = frame::voltsAt(content_.cells, content_.format, *content_.physical, seconds);
+    const std::vector<double> volts =
+        frame::voltsAt(content_.cells, content_.format, *content_.physical, seconds);
     QPolygonF curve;
     curve.reserve(static_cast<qsizetype>(count));
     for (std::size_t i = 0; i < count; ++i)
@@ -375,14 +378,16 @@ void LineStrip::renderVoltage(QPainter& painter, const StripPlace& place, const 
     // In short pieces: the painter strokes a long noisy polyline as one self-crossing outline,
     // hundreds of times slower than the same points a few dozen at a time.
     for (qsizetype first = 0; first + 1 < curve.size(); first += kVoltagePiece)
-        painter.drawPolyline(curve.constData() + first,
-                             static_cast<int>(std::min<qsizetype>(kVoltagePiece + 1, curve.size() - first)));
+        painter.drawPolyline(
+            curve.constData() + first,
+            static_cast<int>(std::min<qsizetype>(kVoltagePiece + 1, curve.size() - first)));
     painter.restore();
 }
 
 // Where each receiver dot goes: on the level it read, or on a physical line's voltage at its
 // instant, worked out for the dots in sight in one walk over the line.
-std::function<double(const frame::ReceiverSample&)> LineStrip::receiverDotsY(const StripPlace& place) const {
+std::function<double(const frame::ReceiverSample&)>
+LineStrip::receiverDotsY(const StripPlace& place) const {
     const frame::LineLevels& levels = content_.format.levels;
     if (!content_.physical)
         return [this, place, levels](const frame::ReceiverSample& sample) {
@@ -393,28 +398,32 @@ std::function<double(const frame::ReceiverSample&)> LineStrip::receiverDotsY(con
     std::vector<double> seconds;
     for (const frame::ReceivedFrame& frame : content_.received)
         for (const frame::ReceiverSample& sample : frame.samples) {
-            const double halfBits = frame::halfBitsAtTick(sample.tick, rate, *content_.receiverRate);
+            const double halfBits =
+                frame::halfBitsAtTick(sample.tick, rate, *content_.receiverRate);
             if (halfBits >= place.startHalfBits && halfBits <= place.endHalfBits) {
                 ticks.push_back(sample.tick);
                 seconds.push_back(halfBits * 0.5 / rate);
             }
         }
-    const std::vector<double> volts = frame::voltsAt(content_.cells, content_.format, *content_.physical, seconds);
+    const std::vector<double> volts =
+        frame::voltsAt(content_.cells, content_.format, *content_.physical, seconds);
     std::unordered_map<std::uint64_t, double> yByTick;
     for (std::size_t i = 0; i < ticks.size(); ++i)
         yByTick[ticks[i]] = levelY(volts[i], place);
-    return [this, place, levels, yByTick = std::move(yByTick)](const frame::ReceiverSample& sample) {
-        const auto found = yByTick.find(sample.tick);
-        return found != yByTick.end()
-                   ? found->second
-                   : levelY(sample.mark ? levels.markVolts() : levels.spaceVolts(), place);
-    };
+    return
+        [this, place, levels, yByTick = std::move(yByTick)](const frame::ReceiverSample& sample) {
+            const auto found = yByTick.find(sample.tick);
+            return found != yByTick.end()
+                       ? found->second
+                       : levelY(sample.mark ? levels.markVolts() : levels.spaceVolts(), place);
+        };
 }
 
 // The receiver's instants as dots on the curve and ticks under the cells, the level it read at
 // each under the cells, and its verdict under the frames whose start it read in sight.
-void LineStrip::renderReceiver(QPainter& painter, const StripPlace& place, double top,
-                               const std::function<double(const frame::ReceiverSample&)>& dotY) const {
+void LineStrip::renderReceiver(
+    QPainter& painter, const StripPlace& place, double top,
+    const std::function<double(const frame::ReceiverSample&)>& dotY) const {
     const std::uint32_t rate = content_.format.bitRate;
     const frame::ReceiverRate receiverRate = *content_.receiverRate;
     const double left = std::min(place.xAt(place.startHalfBits), place.xAt(place.endHalfBits));
@@ -448,8 +457,8 @@ void LineStrip::renderReceiver(QPainter& painter, const StripPlace& place, doubl
                 continue;
             if (halfBits > place.endHalfBits)
                 break;
-            drawReceiverReading(painter, place.xAt(halfBits), dotY(sample), top,
-                                kReceiverBand, sample.mark);
+            drawReceiverReading(painter, place.xAt(halfBits), dotY(sample), top, kReceiverBand,
+                                sample.mark);
         }
         if (first < place.startHalfBits)
             continue;

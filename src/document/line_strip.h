@@ -55,7 +55,8 @@ public:
     double levelY(double volts, const StripPlace& place) const;
     // Where the receiver's dot of a sample in sight is drawn: on the level it read, or on the
     // physical line's voltage at its instant (worked out once for every dot in sight).
-    std::function<double(const frame::ReceiverSample&)> receiverDotsY(const StripPlace& place) const;
+    std::function<double(const frame::ReceiverSample&)>
+    receiverDotsY(const StripPlace& place) const;
 
     // The cell drawn at a point of the band, and the box of a cell's name and value under the
     // curve; a cell is an index into content.cells.

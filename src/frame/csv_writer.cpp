@@ -96,7 +96,9 @@ void writeCsv(std::ostream& out, std::span<const std::uint16_t> values, const Fr
         std::string rest;
         forEachPhysicalSample(
             values, format, timing, *physical,
-            [&](std::uint64_t halfBits) { return firstSampleAt(halfBits, sampleRate, format.bitRate); },
+            [&](std::uint64_t halfBits) {
+                return firstSampleAt(halfBits, sampleRate, format.bitRate);
+            },
             [&](std::uint64_t n) { return static_cast<double>(n) / rate; },
             [&](std::uint64_t n, double volts, bool mark) {
                 std::string text = fixedNumber(volts, kPhysicalVoltsDecimals);
@@ -115,8 +117,8 @@ void writeCsv(std::ostream& out, std::span<const std::uint16_t> values, const Fr
 }
 
 std::uint64_t csvBytesAtMost(std::size_t frames, const FrameFormat& format,
-                             const LineTiming& timing, std::uint64_t sampleRate,
-                             CsvDialect dialect, const std::optional<PhysicalLine>& physical) {
+                             const LineTiming& timing, std::uint64_t sampleRate, CsvDialect dialect,
+                             const std::optional<PhysicalLine>& physical) {
     constexpr std::uint64_t kHeaderAtMost = 64;
     // In 128 bits: a long text at a high sample rate counts more rows than 64 bits hold.
     const Wide halfBits = lineHalfBits(frames, format, timing);

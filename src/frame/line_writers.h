@@ -61,8 +61,7 @@ std::string asciiFolded(std::string_view text);
 
 // At least as many bytes as writeCsv writes for a line of `frames` frames, worked out at once.
 std::uint64_t csvBytesAtMost(std::size_t frames, const FrameFormat& format,
-                             const LineTiming& timing, std::uint64_t sampleRate,
-                             CsvDialect dialect,
+                             const LineTiming& timing, std::uint64_t sampleRate, CsvDialect dialect,
                              const std::optional<PhysicalLine>& physical = std::nullopt);
 
 // One header line, then one sample every 1/sampleRate s from 0 to the end of the line: time in

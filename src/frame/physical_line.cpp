@@ -81,8 +81,8 @@ LineVoltage::LineVoltage(const FrameFormat& format, const PhysicalLine& physical
     : markVolts_(format.levels.markVolts()), spaceVolts_(format.levels.spaceVolts()),
       slew_(slewVoltsPerSecond(physical, format.levels)), tau_(physical.cableMicroseconds * 1e-6),
       noiseRms_(physical.noiseVolts), seed_(physical.seed),
-      cellsPerSecond_(static_cast<double>(kNoiseCellsPerBit) * format.bitRate),
-      target_(markVolts_), driver_(markVolts_), cable_(markVolts_) {}
+      cellsPerSecond_(static_cast<double>(kNoiseCellsPerBit) * format.bitRate), target_(markVolts_),
+      driver_(markVolts_), cable_(markVolts_) {}
 
 void LineVoltage::drive(double seconds, bool mark) {
     advance(seconds);

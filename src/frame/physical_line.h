@@ -80,9 +80,9 @@ private:
     void advance(double seconds);
 
     double markVolts_, spaceVolts_;
-    double slew_;      // V/s
-    double tau_;       // s
-    double noiseRms_;  // V
+    double slew_;     // V/s
+    double tau_;      // s
+    double noiseRms_; // V
     std::uint64_t seed_;
     double cellsPerSecond_;
     double now_ = 0;
@@ -102,15 +102,16 @@ void forEachPhysicalSample(std::span<const std::uint16_t> values, const FrameFor
     const InputThresholds thresholds = inputThresholds(format.levels.kind);
     const double secondsPerHalfBit = 0.5 / format.bitRate;
     bool mark = true;
-    forEachLevelRun(values, format, timing, [&](std::uint64_t start, std::uint64_t end, bool level) {
-        line.drive(static_cast<double>(start) * secondsPerHalfBit, level);
-        const std::uint64_t last = indexAt(end);
-        for (std::uint64_t i = indexAt(start); i < last; ++i) {
-            const double volts = line.volts(secondsAt(i));
-            mark = readsMark(thresholds, volts, mark);
-            visit(i, volts, mark);
-        }
-    });
+    forEachLevelRun(values, format, timing,
+                    [&](std::uint64_t start, std::uint64_t end, bool level) {
+                        line.drive(static_cast<double>(start) * secondsPerHalfBit, level);
+                        const std::uint64_t last = indexAt(end);
+                        for (std::uint64_t i = indexAt(start); i < last; ++i) {
+                            const double volts = line.volts(secondsAt(i));
+                            mark = readsMark(thresholds, volts, mark);
+                            visit(i, volts, mark);
+                        }
+                    });
 }
 
 // The voltage at each of `seconds`, in increasing order, on the line whose cells are given in

@@ -129,20 +129,23 @@ void receive(std::span<const std::uint16_t> values, const FrameFormat& format,
              const std::optional<PhysicalLine>& physical) {
     LineReceiver receiver(format, format.bitRate, rate, found);
     if (!physical) {
-        forEachLevelRun(values, format, timing, [&](std::uint64_t start, std::uint64_t end, bool mark) {
-            receiver.run(receiver.tickAt(start), receiver.tickAt(end), mark);
-        });
+        forEachLevelRun(values, format, timing,
+                        [&](std::uint64_t start, std::uint64_t end, bool mark) {
+                            receiver.run(receiver.tickAt(start), receiver.tickAt(end), mark);
+                        });
         receiver.finish();
         return;
     }
     // Ticks that read alike go to the receiver as one run.
-    const double secondsPerTick = static_cast<double>(rate.denominator) /
-                                  (static_cast<double>(kTicksPerBit) * static_cast<double>(rate.numerator));
+    const double secondsPerTick =
+        static_cast<double>(rate.denominator) /
+        (static_cast<double>(kTicksPerBit) * static_cast<double>(rate.numerator));
     std::uint64_t runStart = 0;
     std::uint64_t runEnd = 0;
     bool runMark = true;
     forEachPhysicalSample(
-        values, format, timing, *physical, [&](std::uint64_t halfBits) { return receiver.tickAt(halfBits); },
+        values, format, timing, *physical,
+        [&](std::uint64_t halfBits) { return receiver.tickAt(halfBits); },
         [&](std::uint64_t tick) { return static_cast<double>(tick) * secondsPerTick; },
         [&](std::uint64_t tick, double, bool mark) {
             if (mark != runMark) {

@@ -26,7 +26,8 @@ void writePhysicalSamples(std::ostream& out, std::span<const std::uint16_t> valu
                           const PhysicalLine& physical, std::uint64_t unitsPerSecond) {
     constexpr std::uint64_t perHalfBit = kVcdPhysicalSamplesPerBit / 2;
     const std::uint32_t halfSampleRate = static_cast<std::uint32_t>(perHalfBit) * format.bitRate;
-    const double secondsPerSample = 1.0 / (static_cast<double>(kVcdPhysicalSamplesPerBit) * format.bitRate);
+    const double secondsPerSample =
+        1.0 / (static_cast<double>(kVcdPhysicalSamplesPerBit) * format.bitRate);
     const auto stamp = [&](std::uint64_t sample) {
         // A sample is a half bit of a line perHalfBit times faster.
         out << '#' << integerText(timeUnitsAt(sample, halfSampleRate, unitsPerSecond)) << '\n';
@@ -34,7 +35,8 @@ void writePhysicalSamples(std::ostream& out, std::span<const std::uint16_t> valu
     bool written = false;
     bool lastMark = true;
     forEachPhysicalSample(
-        values, format, timing, physical, [&](std::uint64_t halfBits) { return perHalfBit * halfBits; },
+        values, format, timing, physical,
+        [&](std::uint64_t halfBits) { return perHalfBit * halfBits; },
         [&](std::uint64_t sample) { return static_cast<double>(sample) * secondsPerSample; },
         [&](std::uint64_t sample, double volts, bool mark) {
             stamp(sample);
@@ -134,9 +136,11 @@ std::uint64_t vcdBytesAtMost(std::size_t frames, const FrameFormat& format,
     if (physical) {
         // Every sample: its stamp, perhaps TxD, the voltage; then the closing stamp.
         const Wide samples = static_cast<Wide>(halfBits) * (kVcdPhysicalSamplesPerBit / 2) + 1;
-        const Wide bytes = kHeaderAtMost + samples * (stampBytes + 3 + 1 + kPhysicalVoltsBytesAtMost + 3);
-        return bytes > std::numeric_limits<std::uint64_t>::max() ? std::numeric_limits<std::uint64_t>::max()
-                                                                 : static_cast<std::uint64_t>(bytes);
+        const Wide bytes =
+            kHeaderAtMost + samples * (stampBytes + 3 + 1 + kPhysicalVoltsBytesAtMost + 3);
+        return bytes > std::numeric_limits<std::uint64_t>::max()
+                   ? std::numeric_limits<std::uint64_t>::max()
+                   : static_cast<std::uint64_t>(bytes);
     }
     const std::uint64_t voltsBytes = std::max(shortestNumber(format.levels.markVolts()).size(),
                                               shortestNumber(format.levels.spaceVolts()).size());

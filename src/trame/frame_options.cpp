@@ -64,7 +64,8 @@ double physicalValue(const QCommandLineParser& parser, const char* option, doubl
                      bool zeroTaken, const QString& what) {
     const QString given = parser.value(QLatin1String(option));
     const auto value = decimal(given);
-    if (!value || !std::isfinite(*value) || *value < 0 || *value > most || (!zeroTaken && *value == 0))
+    if (!value || !std::isfinite(*value) || *value < 0 || *value > most ||
+        (!zeroTaken && *value == 0))
         throw BadValue{QStringLiteral("--%1 : %2 ne convient pas ; %3")
                            .arg(QLatin1String(option), quoted(given), what)};
     return *value;

@@ -307,9 +307,8 @@ TrameRequest requestFrom(const QCommandLineParser& parser) {
     }
     // A receiver and errors act on the frames of a text: a tolerance or a sheet has none.
     if (request.task != TrameRequest::Task::Frames)
-        for (const char* option :
-             {"recepteur", "ecart", "verdict", "inverser", "stop-faux", "trame", "pause-ligne",
-              "montee", "pente", "cable", "bruit"})
+        for (const char* option : {"recepteur", "ecart", "verdict", "inverser", "stop-faux",
+                                   "trame", "pause-ligne", "montee", "pente", "cable", "bruit"})
             if (isSet(option))
                 throw BadValue{
                     QStringLiteral("--%1 va avec un texte à envoyer").arg(QLatin1String(option))};

@@ -190,10 +190,10 @@ private slots:
 
     void every_control_has_a_name_and_a_letter_of_its_own_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"Texte", "Hexadécimal", "Encodage", "Fin de ligne", "Débit", "Données", "Parité",
-                                 "Stop", "Ordre", "Niveaux", "Tension", "Écart du récepteur",
-                                 "Break", "Durée du break", "Effacer les erreurs",
-                                 "Ce que lit le récepteur", "Ligne physique"})
+        for (const char* name :
+             {"Texte", "Hexadécimal", "Encodage", "Fin de ligne", "Débit", "Données", "Parité",
+              "Stop", "Ordre", "Niveaux", "Tension", "Écart du récepteur", "Break",
+              "Durée du break", "Effacer les erreurs", "Ce que lit le récepteur", "Ligne physique"})
             QTest::newRow(name) << QString::fromUtf8(name);
     }
 

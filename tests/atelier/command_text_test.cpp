@@ -29,14 +29,14 @@ QByteArray verdictsOf(const AtelierState& state) {
     const auto values = document::frameValues(request, state.text.toStdString());
     std::string lines;
     std::size_t number = 0;
-    frame::receive(values, request.format, request.timing,
-                   request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1}),
-                   [&](const frame::ReceivedFrame& received) {
-                       lines += frame::verdictLine(++number, received, request.format,
-                                                   request.encoding) +
-                                "\n";
-                   },
-                   request.physical);
+    frame::receive(
+        values, request.format, request.timing,
+        request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1}),
+        [&](const frame::ReceivedFrame& received) {
+            lines +=
+                frame::verdictLine(++number, received, request.format, request.encoding) + "\n";
+        },
+        request.physical);
     return QByteArray::fromStdString(lines);
 }
 

@@ -151,8 +151,9 @@ TEST(OutputSize, BoundsTheBytesWritten) {
             << c.name;
         std::ostringstream physicalCsv;
         writeCsv(physicalCsv, values, format, timing, c.sampleRate, CsvDialect::French, line);
-        EXPECT_GE(csvBytesAtMost(values.size(), format, timing, c.sampleRate, CsvDialect::French, line),
-                  physicalCsv.str().size())
+        EXPECT_GE(
+            csvBytesAtMost(values.size(), format, timing, c.sampleRate, CsvDialect::French, line),
+            physicalCsv.str().size())
             << c.name;
     }
 }

@@ -4,16 +4,16 @@
 #include "physical_line.h"
 #include "receiver.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace quarnel::frame {
 namespace {
 
-PhysicalLine physical(EdgeGiven given, double edge, double cableMicroseconds,
-                      double noiseVolts = 0, std::uint64_t seed = 0) {
+PhysicalLine physical(EdgeGiven given, double edge, double cableMicroseconds, double noiseVolts = 0,
+                      std::uint64_t seed = 0) {
     PhysicalLine line;
     line.edgeGiven = given;
     line.edge = edge;
@@ -61,14 +61,23 @@ TEST_P(ThresholdCrossing, WhereTheHandWorkedCurveSaysSo) {
 INSTANTIATE_TEST_SUITE_P(
     PhysicalLine, ThresholdCrossing,
     testing::Values(
-        CrossingCase{"rc_rs232_5V", {LevelKind::Rs232, 5}, physical(EdgeGiven::RiseTime, 0, 10), 16.0944},
-        CrossingCase{"rc_rs232_12V", {LevelKind::Rs232, 12}, physical(EdgeGiven::RiseTime, 0, 10), 9.8083},
-        CrossingCase{"rc_ttl_5V", {LevelKind::Ttl, 5}, physical(EdgeGiven::RiseTime, 0, 10), 18.3258},
-        CrossingCase{"rise_time_rs232", {LevelKind::Rs232, 5}, physical(EdgeGiven::RiseTime, 8, 0), 8.0},
-        CrossingCase{"slew_rate_rs232", {LevelKind::Rs232, 12}, physical(EdgeGiven::SlewRate, 2, 0), 7.5},
-        CrossingCase{"rise_time_inverted_ttl", {LevelKind::TtlInverted, 3.3},
-                     physical(EdgeGiven::RiseTime, 4, 0), 3.0303},
-        CrossingCase{"ramp_through_cable", {LevelKind::Rs232, 5}, physical(EdgeGiven::SlewRate, 1, 2),
+        CrossingCase{
+            "rc_rs232_5V", {LevelKind::Rs232, 5}, physical(EdgeGiven::RiseTime, 0, 10), 16.0944},
+        CrossingCase{
+            "rc_rs232_12V", {LevelKind::Rs232, 12}, physical(EdgeGiven::RiseTime, 0, 10), 9.8083},
+        CrossingCase{
+            "rc_ttl_5V", {LevelKind::Ttl, 5}, physical(EdgeGiven::RiseTime, 0, 10), 18.3258},
+        CrossingCase{
+            "rise_time_rs232", {LevelKind::Rs232, 5}, physical(EdgeGiven::RiseTime, 8, 0), 8.0},
+        CrossingCase{
+            "slew_rate_rs232", {LevelKind::Rs232, 12}, physical(EdgeGiven::SlewRate, 2, 0), 7.5},
+        CrossingCase{"rise_time_inverted_ttl",
+                     {LevelKind::TtlInverted, 3.3},
+                     physical(EdgeGiven::RiseTime, 4, 0),
+                     3.0303},
+        CrossingCase{"ramp_through_cable",
+                     {LevelKind::Rs232, 5},
+                     physical(EdgeGiven::SlewRate, 1, 2),
                      9.98643}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -79,10 +88,10 @@ TEST(InputThresholds, HysteresisHoldsBetweenThem) {
         double volts;
         bool fromMark, fromSpace; // what it reads after mark, after space
     } cases[] = {
-        {LevelKind::Rs232, -3.5, true, true},   {LevelKind::Rs232, -2.5, true, false},
-        {LevelKind::Rs232, 2.5, true, false},   {LevelKind::Rs232, 3.5, false, false},
-        {LevelKind::Ttl, 0.5, false, false},    {LevelKind::Ttl, 1.4, true, false},
-        {LevelKind::Ttl, 2.5, true, true},      {LevelKind::TtlInverted, 0.5, true, true},
+        {LevelKind::Rs232, -3.5, true, true},       {LevelKind::Rs232, -2.5, true, false},
+        {LevelKind::Rs232, 2.5, true, false},       {LevelKind::Rs232, 3.5, false, false},
+        {LevelKind::Ttl, 0.5, false, false},        {LevelKind::Ttl, 1.4, true, false},
+        {LevelKind::Ttl, 2.5, true, true},          {LevelKind::TtlInverted, 0.5, true, true},
         {LevelKind::TtlInverted, 1.4, true, false}, {LevelKind::TtlInverted, 2.5, false, false},
     };
     for (const Case& c : cases) {
@@ -168,9 +177,11 @@ TEST(VoltsAt, FollowsTheCellsThenGoesBackToIdle) {
     FrameFormat format;
     const std::uint16_t values[] = {0x00};
     std::vector<PlacedBit> cells;
-    forEachPlacedBit(values, format, LineTiming{}, [&](const PlacedBit& placed) { cells.push_back(placed); });
+    forEachPlacedBit(values, format, LineTiming{},
+                     [&](const PlacedBit& placed) { cells.push_back(placed); });
     const double seconds[] = {0, 104.1667e-6 + 10e-6, 1.0};
-    const std::vector<double> volts = voltsAt(cells, format, physical(EdgeGiven::RiseTime, 0, 10), seconds);
+    const std::vector<double> volts =
+        voltsAt(cells, format, physical(EdgeGiven::RiseTime, 0, 10), seconds);
     ASSERT_EQ(volts.size(), 3u);
     EXPECT_NEAR(volts[0], -5.0, 1e-9);
     EXPECT_NEAR(volts[1], 1.3212, 1e-3);
@@ -181,7 +192,8 @@ TEST(Noise, SameSeedSameLineOtherSeedOtherLine) {
     FrameFormat format;
     const std::uint16_t values[] = {'U', 'a'};
     std::vector<PlacedBit> cells;
-    forEachPlacedBit(values, format, LineTiming{}, [&](const PlacedBit& placed) { cells.push_back(placed); });
+    forEachPlacedBit(values, format, LineTiming{},
+                     [&](const PlacedBit& placed) { cells.push_back(placed); });
     std::vector<double> seconds;
     for (int i = 0; i < 500; ++i)
         seconds.push_back(i * 2e-6);
