@@ -27,7 +27,7 @@ inline constexpr OptionSpec kReceiverRateOption{
 
 // --graine: an exercise sheet's seed, or the physical line's noise seed.
 inline constexpr OptionSpec kSeedOption{
-    "graine", "S", "graine de la feuille d'exercices ou du bruit : la même graine redonne la même"};
+    "graine", "S", "graine des exercices ou du bruit : la même graine, le même tirage"};
 
 // --montee, --pente, --cable, --bruit: the line as a wire carries it, in the order the help
 // lists them. With any of them the line is physical; --graine then seeds its noise.
