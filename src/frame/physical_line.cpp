@@ -96,12 +96,25 @@ void LineVoltage::drive(double seconds, bool mark) {
 
 double LineVoltage::volts(double seconds) {
     advance(seconds);
-    if (noiseRms_ == 0)
-        return cable_;
+    return noiseRms_ == 0 ? cable_ : cable_ + noiseAt(seconds);
+}
+
+bool LineVoltage::reads(const InputThresholds& thresholds, double seconds, bool lastMark) {
+    advance(seconds);
+    // Box–Muller from 53-bit uniforms stays within sqrt(-2 ln 2^-53) = 8,5717 RMS: where both
+    // ends of that span read alike, so does every voltage between them.
+    const double reach = 8.6 * noiseRms_;
+    const bool below = readsMark(thresholds, cable_ - reach, lastMark);
+    if (below == readsMark(thresholds, cable_ + reach, lastMark))
+        return below;
+    return readsMark(thresholds, cable_ + noiseAt(seconds), lastMark);
+}
+
+double LineVoltage::noiseAt(double seconds) const {
     // The nearest cell: the receiver's ticks at the sender's rate fall on cell centres, far from
     // where rounding could put them in a neighbour.
     const auto cell = static_cast<std::uint64_t>(std::llround(seconds * cellsPerSecond_));
-    return cable_ + noiseRms_ * standardNoise(seed_, cell);
+    return noiseRms_ * standardNoise(seed_, cell);
 }
 
 void LineVoltage::advance(double seconds) {

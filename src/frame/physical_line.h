@@ -75,9 +75,13 @@ public:
     void drive(double seconds, bool mark);
     // The voltage at `seconds`, noise included; never earlier than the last call.
     double volts(double seconds);
+    // What the input reads at `seconds` after reading `lastMark`: readsMark of volts(seconds),
+    // the noise drawn only where it could change the reading.
+    bool reads(const InputThresholds& thresholds, double seconds, bool lastMark);
 
 private:
     void advance(double seconds);
+    double noiseAt(double seconds) const;
 
     double markVolts_, spaceVolts_;
     double slew_;     // V/s
@@ -91,27 +95,52 @@ private:
     double cable_;
 };
 
-// Reads the physical line at instants numbered forward: indexAt(halfBits) is the first index at
-// or after a half-bit boundary, secondsAt(index) its time. visit(index, volts, mark) for every
-// index up to the line's end, mark being what the receiver's input reads there.
-template <typename IndexAt, typename SecondsAt, typename Visit>
-void forEachPhysicalSample(std::span<const std::uint16_t> values, const FrameFormat& format,
-                           const LineTiming& timing, const PhysicalLine& physical,
-                           IndexAt&& indexAt, SecondsAt&& secondsAt, Visit&& visit) {
+// The physical line read at instants numbered forward: indexAt(halfBits) is the first index at
+// or after a half-bit boundary. read(line, index) for every index up to the line's end, in
+// order, the line driven along the runs as it goes.
+template <typename IndexAt, typename Read>
+void forEachPhysicalIndex(std::span<const std::uint16_t> values, const FrameFormat& format,
+                          const LineTiming& timing, const PhysicalLine& physical,
+                          IndexAt&& indexAt, Read&& read) {
     LineVoltage line(format, physical);
-    const InputThresholds thresholds = inputThresholds(format.levels.kind);
     const double secondsPerHalfBit = 0.5 / format.bitRate;
-    bool mark = true;
     forEachLevelRun(values, format, timing,
                     [&](std::uint64_t start, std::uint64_t end, bool level) {
                         line.drive(static_cast<double>(start) * secondsPerHalfBit, level);
                         const std::uint64_t last = indexAt(end);
-                        for (std::uint64_t i = indexAt(start); i < last; ++i) {
-                            const double volts = line.volts(secondsAt(i));
-                            mark = readsMark(thresholds, volts, mark);
-                            visit(i, volts, mark);
-                        }
+                        for (std::uint64_t i = indexAt(start); i < last; ++i)
+                            read(line, i);
                     });
+}
+
+// visit(index, volts, mark) at every index, secondsAt(index) being its time and mark what the
+// receiver's input reads there; the hysteresis follows these instants.
+template <typename IndexAt, typename SecondsAt, typename Visit>
+void forEachPhysicalSample(std::span<const std::uint16_t> values, const FrameFormat& format,
+                           const LineTiming& timing, const PhysicalLine& physical,
+                           IndexAt&& indexAt, SecondsAt&& secondsAt, Visit&& visit) {
+    const InputThresholds thresholds = inputThresholds(format.levels.kind);
+    bool mark = true;
+    forEachPhysicalIndex(values, format, timing, physical, indexAt,
+                         [&](LineVoltage& line, std::uint64_t i) {
+                             const double volts = line.volts(secondsAt(i));
+                             mark = readsMark(thresholds, volts, mark);
+                             visit(i, volts, mark);
+                         });
+}
+
+// The same levels for a reader that needs no voltage: visit(index, mark).
+template <typename IndexAt, typename SecondsAt, typename Visit>
+void forEachPhysicalReading(std::span<const std::uint16_t> values, const FrameFormat& format,
+                            const LineTiming& timing, const PhysicalLine& physical,
+                            IndexAt&& indexAt, SecondsAt&& secondsAt, Visit&& visit) {
+    const InputThresholds thresholds = inputThresholds(format.levels.kind);
+    bool mark = true;
+    forEachPhysicalIndex(values, format, timing, physical, indexAt,
+                         [&](LineVoltage& line, std::uint64_t i) {
+                             mark = line.reads(thresholds, secondsAt(i), mark);
+                             visit(i, mark);
+                         });
 }
 
 // The voltage at each of `seconds`, in increasing order, on the line whose cells are given in

@@ -143,11 +143,11 @@ void receive(std::span<const std::uint16_t> values, const FrameFormat& format,
     std::uint64_t runStart = 0;
     std::uint64_t runEnd = 0;
     bool runMark = true;
-    forEachPhysicalSample(
+    forEachPhysicalReading(
         values, format, timing, *physical,
         [&](std::uint64_t halfBits) { return receiver.tickAt(halfBits); },
         [&](std::uint64_t tick) { return static_cast<double>(tick) * secondsPerTick; },
-        [&](std::uint64_t tick, double, bool mark) {
+        [&](std::uint64_t tick, bool mark) {
             if (mark != runMark) {
                 receiver.run(runStart, tick, runMark);
                 runStart = tick;

@@ -113,6 +113,30 @@ TEST(LineVoltage, DriverTurnsBackFromWhereItIs) {
     EXPECT_NEAR(line.volts(20e-6), -5.0, 1e-9);
 }
 
+// A reader of levels skips the noise where it cannot change the reading: it must read, tick
+// after tick, what the voltage itself reads, on a line whose noise flips readings often.
+TEST(LineVoltage, LevelsWithoutTheVoltageAreTheVoltagesLevels) {
+    FrameFormat format;
+    const PhysicalLine line = physical(EdgeGiven::SlewRate, 2, 5, 5, 9);
+    LineVoltage levels(format, line), voltage(format, line);
+    const InputThresholds thresholds = inputThresholds(LevelKind::Rs232);
+    bool fromLevels = true, fromVoltage = true;
+    int changes = 0;
+    for (int tick = 0; tick < 20'000; ++tick) {
+        const double seconds = tick / (16.0 * 19200);
+        if (tick % 40 == 0) { // an edge every 2,5 bits
+            levels.drive(seconds, tick % 80 != 0);
+            voltage.drive(seconds, tick % 80 != 0);
+        }
+        const bool before = fromVoltage;
+        fromLevels = levels.reads(thresholds, seconds, fromLevels);
+        fromVoltage = readsMark(thresholds, voltage.volts(seconds), fromVoltage);
+        ASSERT_EQ(fromLevels, fromVoltage) << "tick " << tick;
+        changes += before != fromVoltage;
+    }
+    EXPECT_GT(changes, 1000); // the edges' 500 and noise's own
+}
+
 std::vector<std::string> verdicts(const std::vector<std::uint16_t>& values, const FrameFormat& f,
                                   const std::optional<PhysicalLine>& line) {
     std::vector<std::string> lines;
