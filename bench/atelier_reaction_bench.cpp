@@ -48,9 +48,11 @@ std::optional<double> untilRepainted(const std::function<void()>& input,
 // with a text of `length` characters drawn, all of it in sight or at the zoom it opens with.
 class ShownAtelier {
 public:
-    ShownAtelier(int length, bool allInSight) {
+    ShownAtelier(int length, bool allInSight,
+                 const std::optional<frame::PhysicalLine>& physical = std::nullopt) {
         atelier::AtelierState state;
         state.text = bench::atelierSampleText(length);
+        state.request.physical = physical;
         window_.setState(state);
         window_.show();
         window_.activateWindow();
@@ -121,8 +123,8 @@ constexpr int kCharacters = 200;
 
 // A letter typed at the end of the 200 characters, then taken back with Backspace, by turns:
 // every key makes the frames anew.
-void BM_AtelierTextKey(benchmark::State& state) {
-    ShownAtelier atelier(kCharacters, state.range(0) != 0);
+void timeTextKeys(benchmark::State& state, const std::optional<frame::PhysicalLine>& physical) {
+    ShownAtelier atelier(kCharacters, state.range(0) != 0, physical);
     QPlainTextEdit* field = atelier.window().findChild<atelier::TextPanel*>()->field();
     field->setFocus();
     field->moveCursor(QTextCursor::End);
@@ -137,6 +139,20 @@ void BM_AtelierTextKey(benchmark::State& state) {
                 QTest::keyClick(field, Qt::Key_Backspace);
         },
         [&] { return atelier.window().state().text.size() == kCharacters + 1; });
+}
+
+void BM_AtelierTextKey(benchmark::State& state) {
+    timeTextKeys(state, std::nullopt);
+}
+
+// The same with the physical line on: its voltage sampled along every column in sight, with
+// a cable and noise, and the receiver reading it tick by tick.
+void BM_AtelierTextKeyPhysical(benchmark::State& state) {
+    frame::PhysicalLine physical;
+    physical.edge = 2;
+    physical.cableMicroseconds = 5;
+    physical.noiseVolts = 0.3;
+    timeTextKeys(state, physical);
 }
 
 QDoubleSpinBox* mismatchBox(QWidget* window) {
@@ -286,6 +302,7 @@ void inputsAtBothZooms(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(BM_AtelierTextKey)->Apply(inputsAtBothZooms);
+BENCHMARK(BM_AtelierTextKeyPhysical)->Apply(inputsAtBothZooms);
 BENCHMARK(BM_AtelierMismatchStep)->Apply(inputsAtBothZooms);
 BENCHMARK(BM_AtelierBitFlip)->Apply(inputsAtBothZooms);
 BENCHMARK(BM_AtelierPlaying)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

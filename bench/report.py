@@ -161,6 +161,8 @@ def atelier_reaction_rows(results, platform_name, label):
     data = load(results, f"atelier-reaction-{platform_name}.json")
     rows = []
     for run_name, what in (("BM_AtelierTextKey", 'atelier: a key typed into "Texte"'),
+                           ("BM_AtelierTextKeyPhysical",
+                            'atelier: a key typed into "Texte", physical line on'),
                            ("BM_AtelierMismatchStep", 'atelier: a step of "Écart du récepteur"'),
                            ("BM_AtelierBitFlip", "atelier: a bit flipped on the line")):
         rows.append(median_and_worst_row(

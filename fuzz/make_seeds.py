@@ -108,12 +108,28 @@ def point_list_seeds():
     }
 
 
+def physical_seeds():
+    def seed(rate, data_bits, parity, stop, levels, slew, edge, cable, noise, seed_value,
+             mismatch, values):
+        return struct.pack("<IBBBBBHHBQH", rate, data_bits - 5, parity, stop, levels, slew,
+                           edge, cable, noise, seed_value, mismatch + 5000) + bytes(values)
+
+    return {
+        "square_8e1": seed(19200, 8, 1, 0, 0, 0, 0, 0, 0, 0, 0, b"Bonjour"),
+        "slow_cable_noise": seed(19200, 8, 1, 0, 0, 0, 0, 4000, 15, 7, 0, b"Bon"),
+        "slow_rise_ttl": seed(9600, 7, 2, 2, 1, 0, 12000, 500, 3, 1, 300, b"ok"),
+        "slew_inverted_ttl_fast_receiver": seed(115200, 8, 0, 1, 2, 1, 50, 20, 2, 42, 400,
+                                                b"\x00\xff\x55"),
+    }
+
+
 def main():
     for target, seeds in {
         "encoding": encoding_seeds(),
         "trace": trace_seeds(),
         "axis_labels": axis_labels_seeds(),
         "point_list": point_list_seeds(),
+        "physical": physical_seeds(),
     }.items():
         folder = HERE / "corpus" / target
         shutil.rmtree(folder, ignore_errors=True)

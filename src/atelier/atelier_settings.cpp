@@ -25,6 +25,8 @@ AtelierState loadSettings() {
                                            trame::frameOptions().end());
     options.push_back(trame::mismatchOption());
     options.push_back(trame::kReceiverRateOption);
+    options.insert(options.end(), trame::physicalOptions().begin(), trame::physicalOptions().end());
+    options.push_back(trame::kSeedOption);
     for (const trame::OptionSpec& option : options) {
         const QString name = QLatin1String(option.name);
         const QVariant kept = settings.value(name);

@@ -8,6 +8,7 @@
 #include "frame_document.h"
 #include "frame_view.h"
 #include "line_faults.h"
+#include "physical_panel.h"
 #include "print_handout.h"
 #include "receiver_panel.h"
 #include "state_request.h"
@@ -82,6 +83,7 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     formatPanel_ = new FormatPanel;
     receiverPanel_ = new ReceiverPanel;
     errorPanel_ = new ErrorPanel;
+    physicalPanel_ = new PhysicalPanel;
     view_ = new FrameView;
     verdicts_ = new VerdictList;
     status_ = new QLabel;
@@ -119,6 +121,7 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
             &AtelierWindow::controlsChanged);
     connect(errorPanel_, &ErrorPanel::breakChanged, this, &AtelierWindow::controlsChanged);
     connect(errorPanel_, &ErrorPanel::clearRequested, this, &AtelierWindow::clearErrors);
+    connect(physicalPanel_, &PhysicalPanel::changed, this, &AtelierWindow::controlsChanged);
     connect(view_, &FrameView::cellActivated, this, &AtelierWindow::cellActivated);
     connect(view_, &FrameView::focusedCellChanged, this, &AtelierWindow::showCursor);
     connect(this, &AtelierWindow::saveAsRequested, this, [this] {
@@ -210,6 +213,9 @@ QWidget* AtelierWindow::verdictPanel() {
     label->setBuddy(verdicts_);
     layout->addWidget(label);
     layout->addWidget(verdicts_, 1);
+    // Under the verdicts it changes, where the band of controls has no room left; its box is
+    // its title.
+    layout->addWidget(physicalPanel_);
     return panel;
 }
 
@@ -292,6 +298,7 @@ void AtelierWindow::setState(const AtelierState& state) {
     receiverPanel_->showReceiver(state.mismatchHundredths, state.receiverRate,
                                  state.request.format.bitRate);
     errorPanel_->showBreak(state.request.timing.breakBits);
+    physicalPanel_->showPhysicalLine(state.request.physical);
     {
         const QSignalBlocker quiet(fromRight_);
         fromRight_->setChecked(state.request.beginAtRight);
@@ -317,6 +324,7 @@ void AtelierWindow::controlsChanged() {
     state_.mismatchHundredths = receiverPanel_->mismatchHundredths();
     state_.receiverRate = receiverPanel_->ownRate();
     request.timing.breakBits = errorPanel_->breakBits();
+    request.physical = physicalPanel_->physicalLine();
     recompute();
 }
 

@@ -17,6 +17,7 @@ namespace quarnel::atelier {
 class ErrorPanel;
 class FormatPanel;
 class FrameView;
+class PhysicalPanel;
 class ReceiverPanel;
 class TextPanel;
 class VerdictList;
@@ -74,6 +75,7 @@ private:
     FormatPanel* formatPanel_;
     ReceiverPanel* receiverPanel_;
     ErrorPanel* errorPanel_;
+    PhysicalPanel* physicalPanel_;
     FrameView* view_;
     VerdictList* verdicts_;
     QLabel* status_;

@@ -309,7 +309,7 @@ void FrameView::paintCursor(QPainter& painter, const Geometry& g) const {
         return;
     // The receiver's instants in the cell under the cursor, lit once the cursor has reached them.
     const frame::PlacedBit& cell = content_->cells[focusedCell_.value_or(0)];
-    const auto& levels = content_->format.levels;
+    const auto dotY = strip_->receiverDotsY(g.place);
     const auto at = [&](const frame::ReceiverSample& sample) {
         return frame::halfBitsAtTick(sample.tick, content_->format.bitRate, *content_->receiverRate);
     };
@@ -324,9 +324,7 @@ void FrameView::paintCursor(QPainter& painter, const Geometry& g) const {
             const double at_ = at(sample);
             if (at_ < cellStart || at_ > cursorHalfBits_)
                 continue;
-            const QPointF dot(g.place.xAt(at_), strip_->levelY(sample.mark ? levels.markVolts()
-                                                                            : levels.spaceVolts(),
-                                                              g.place));
+            const QPointF dot(g.place.xAt(at_), dotY(sample));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(dot, 6, 6);
         }

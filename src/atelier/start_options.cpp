@@ -21,6 +21,9 @@ QString helpText() {
         text += trame::helpLine(option);
     text += trame::helpLine(trame::kReceiverRateOption);
     text += trame::helpLine(trame::mismatchOption());
+    for (const OptionSpec& option : trame::physicalOptions())
+        text += trame::helpLine(option);
+    text += trame::helpLine(trame::kSeedOption);
     text += trame::helpLine(QStringLiteral("-h, --help"), QStringLiteral("affiche cette aide"));
     return text;
 }
@@ -47,6 +50,8 @@ StartOptions parseStartOptions(const QStringList& arguments) {
     trame::addOptions(parser, trame::frameOptions());
     trame::addOptions(parser, std::span(&trame::mismatchOption(), 1));
     trame::addOptions(parser, std::span(&trame::kReceiverRateOption, 1));
+    trame::addOptions(parser, trame::physicalOptions());
+    trame::addOptions(parser, std::span(&trame::kSeedOption, 1));
     parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
     if (const auto error = trame::parseError(parser, arguments))
         return StartError{*error};
@@ -58,6 +63,7 @@ StartOptions parseStartOptions(const QStringList& arguments) {
         trame::readFrameOptions(parser, state.request);
         const std::uint32_t senderRate = state.request.format.bitRate;
         state.request.receiver = trame::readReceiverRate(parser, senderRate);
+        state.request.physical = trame::readPhysicalLine(parser);
         if (const QString ecart = QLatin1String(trame::mismatchOption().name); parser.isSet(ecart))
             state.mismatchHundredths = trame::mismatchHundredths(parser.value(ecart));
         if (parser.isSet(QLatin1String(trame::kReceiverRateOption.name))) {
@@ -114,6 +120,18 @@ std::vector<OptionArgument> stateOptions(const AtelierState& state) {
         add("recepteur", QString::number(state.receiverRate));
     else if (state.mismatchHundredths != 0 || state.request.receiver)
         add("ecart", percentText(state.mismatchHundredths));
+    if (const auto& physical = state.request.physical) {
+        // The edge always, so that a line with nothing else set is still physical; the seed
+        // only with noise, which the command asks for.
+        add(physical->edgeGiven == frame::EdgeGiven::SlewRate ? "pente" : "montee",
+            QString::number(physical->edge, 'g', 15));
+        if (physical->cableMicroseconds != 0)
+            add("cable", QString::number(physical->cableMicroseconds, 'g', 15));
+        if (physical->noiseVolts != 0) {
+            add("bruit", QString::number(physical->noiseVolts, 'g', 15));
+            add("graine", QString::number(physical->seed));
+        }
+    }
     return options;
 }
 

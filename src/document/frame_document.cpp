@@ -75,18 +75,21 @@ HandoutContent handoutContent(const frame::FrameRequest& request, const std::str
         [&](const frame::PlacedBit& placed) { content.cells.push_back(placed); });
     content.frameLabels = frameLabels(request, text, values);
     content.beginAtRight = request.beginAtRight;
-    // Errors sent on purpose are shown with what a receiver at the sender's rate makes of them.
+    content.physical = request.physical;
+    // Errors sent on purpose, and a physical line, are shown with what a receiver at the
+    // sender's rate makes of them.
     const bool errorsSent = request.timing.anyFault() || request.timing.breakBits > 0;
-    if (request.receiver || errorsSent) {
+    if (request.receiver || errorsSent || request.physical) {
         content.receiverRate =
             request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1});
-        frame::receive(values, request.format, request.timing, *content.receiverRate,
-                       [&](const frame::ReceivedFrame& received) {
-                           content.received.push_back(received);
-                           content.verdicts << QString::fromStdString(
-                               frame::verdictLine(content.received.size(), received, request.format,
-                                                  request.encoding));
-                       });
+        frame::receive(
+            values, request.format, request.timing, *content.receiverRate,
+            [&](const frame::ReceivedFrame& received) {
+                content.received.push_back(received);
+                content.verdicts << QString::fromStdString(frame::verdictLine(
+                    content.received.size(), received, request.format, request.encoding));
+            },
+            request.physical);
     }
     return content;
 }
@@ -104,13 +107,14 @@ void checkOutputSize(const frame::FrameRequest& request, frame::OutputKind kind,
     std::string remedy = "raccourcissez le texte";
     switch (kind) {
     case frame::OutputKind::Vcd:
-        bytes = frame::vcdBytesAtMost(frames, request.format, request.timing);
+        bytes = frame::vcdBytesAtMost(frames, request.format, request.timing, request.physical);
         break;
     case frame::OutputKind::Csv:
     case frame::OutputKind::CsvFrench:
         bytes = frame::csvBytesAtMost(frames, request.format, request.timing, request.sampleRate,
                                       kind == frame::OutputKind::Csv ? frame::CsvDialect::Point
-                                                                      : frame::CsvDialect::French);
+                                                                     : frame::CsvDialect::French,
+                                      request.physical);
         remedy = "baissez --frequence ou raccourcissez le texte";
         break;
     case frame::OutputKind::WaveJson:
@@ -143,13 +147,14 @@ void writeFrameDocument(const frame::FrameRequest& request, frame::OutputKind ki
     const std::string title = frame::describe(request.format);
     switch (kind) {
     case frame::OutputKind::Vcd:
-        frame::writeVcd(out, values, request.format, request.timing, title);
+        frame::writeVcd(out, values, request.format, request.timing, title, request.physical);
         break;
     case frame::OutputKind::Csv:
     case frame::OutputKind::CsvFrench:
         frame::writeCsv(out, values, request.format, request.timing, request.sampleRate,
                         kind == frame::OutputKind::Csv ? frame::CsvDialect::Point
-                                                        : frame::CsvDialect::French);
+                                                       : frame::CsvDialect::French,
+                        request.physical);
         break;
     case frame::OutputKind::WaveJson: {
         std::vector<std::string> labels;

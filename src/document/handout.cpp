@@ -95,11 +95,20 @@ void HandoutLayout::render(QPainter& painter, int page) const {
     const double width = pageSize_.width() - 2 * kMargin;
 
     painter.setPen(Qt::black);
-    painter.setFont(pageFont(14, true));
+    // A physical line is named at the title's right, which a long title leaves to it.
+    painter.setFont(pageFont(10));
+    const QString physical =
+        content_.physical ? QString::fromStdString(frame::describePhysical(*content_.physical)) +
+                                QStringLiteral(" ; seuils en tirets")
+                          : QString();
+    const double physicalWidth =
+        physical.isEmpty() ? 0 : QFontMetricsF(painter.font()).horizontalAdvance(physical) + 12;
     const QRectF titleBox(kMargin, kMargin, width, 20);
-    painter.drawText(
-        titleBox, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetricsF(painter.font()).elidedText(content_.title, Qt::ElideRight, width));
+    painter.drawText(titleBox, Qt::AlignRight | Qt::AlignVCenter, physical);
+    painter.setFont(pageFont(14, true));
+    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(painter.font())
+                         .elidedText(content_.title, Qt::ElideRight, width - physicalWidth));
     painter.setFont(pageFont(12, true));
     painter.drawText(QRectF(kMargin, kMargin + 20, width, 18), Qt::AlignLeft | Qt::AlignVCenter,
                      content_.formatLine);

@@ -2,6 +2,7 @@
 
 #include "frame_format.h"
 #include "line_timeline.h"
+#include "physical_line.h"
 #include "receiver.h"
 
 #include <QSizeF>
@@ -25,6 +26,7 @@ struct HandoutContent {
     std::vector<frame::PlacedBit> cells;
     QStringList frameLabels; // "« B » 0x42", one per frame
     bool beginAtRight = false;
+    std::optional<frame::PhysicalLine> physical; // drawn as its voltage when there is one
     // What a receiver read, drawn under the sent frames: none when no receiver was asked for.
     std::optional<frame::ReceiverRate> receiverRate;
     std::vector<frame::ReceivedFrame> received;

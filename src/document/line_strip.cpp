@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace quarnel::document {
 
@@ -24,10 +25,14 @@ constexpr double kNameWidth = 14;
 constexpr double kValueWidth = 7;
 constexpr double kBoundaryWidth = 3;
 constexpr double kCurveWidth = 1.6;
+constexpr double kVoltageWidth = 1.1; // thinner: a noisy curve drawn at 1,6 is a smudge
+constexpr double kVoltagePointsPerUnit = 2;
+constexpr qsizetype kVoltagePiece = 32;
 
 const QColor kGrid(205, 205, 205);
 const QColor kAltered(200, 0, 0); // bits sent wrong on purpose
 const QColor kAlteredFill(255, 220, 220);
+const QColor kThreshold(230, 120, 0);
 
 double microsecondsAt(double halfBits, std::uint32_t bitRate) {
     return halfBits * 1e6 / (2.0 * bitRate);
@@ -286,6 +291,10 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
         painter.setPen(QPen(kAltered, 1));
         for (double x : denseLine.alteredColumns())
             painter.drawLine(QPointF(x, band.top()), QPointF(x, band.bottom()));
+    }
+    if (content_.physical) {
+        renderVoltage(painter, place, QRectF(left, plotTop, right - left, place.plotHeight), dense);
+    } else if (dense) {
         const std::vector<QRectF> strokes = denseLine.strokes(kCurveWidth);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -299,9 +308,7 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
         painter.drawPath(curve);
     }
     if (content_.receiverRate)
-        renderReceiver(painter, place, cellTop + kCellHeight, [&](bool mark) {
-            return yAt(mark ? levels.markVolts() : levels.spaceVolts());
-        });
+        renderReceiver(painter, place, cellTop + kCellHeight, receiverDotsY(place));
 
     // Each frame's character and code over the part of it in sight.
     painter.setFont(pageFont(10, true));
@@ -325,10 +332,98 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
     }
 }
 
+// The physical line's voltage across the part in sight, sampled finer than the plot's units
+// and clipped to the plot, which noise may leave.
+void LineStrip::renderVoltage(QPainter& painter, const StripPlace& place, const QRectF& plot,
+                              bool dense) const {
+    // The receiver's thresholds, between which it keeps the level it read last.
+    const frame::InputThresholds thresholds = frame::inputThresholds(content_.format.levels.kind);
+    painter.setPen(QPen(kThreshold, 0.8, Qt::DashLine));
+    for (double volts : {thresholds.lowVolts, thresholds.highVolts})
+        painter.drawLine(QPointF(plot.left(), levelY(volts, place)),
+                         QPointF(plot.right(), levelY(volts, place)));
+    const auto count =
+        static_cast<std::size_t>(std::ceil(plot.width() * kVoltagePointsPerUnit)) + 1;
+    const double secondsPerHalfBit = 0.5 / content_.format.bitRate;
+    const double step = (place.endHalfBits - place.startHalfBits) / static_cast<double>(count - 1);
+    std::vector<double> seconds(count);
+    for (std::size_t i = 0; i < count; ++i)
+        seconds[i] = (place.startHalfBits + step * static_cast<double>(i)) * secondsPerHalfBit;
+    const std::vector<double> volts =
+        frame::voltsAt(content_.cells, content_.format, *content_.physical, seconds);
+    QPolygonF curve;
+    curve.reserve(static_cast<qsizetype>(count));
+    for (std::size_t i = 0; i < count; ++i)
+        curve << QPointF(place.xAt(place.startHalfBits + step * static_cast<double>(i)),
+                         std::clamp(levelY(volts[i], place), plot.top(), plot.bottom()));
+    painter.save();
+    if (dense) {
+        // Zoomed out, as the square line is: a column at a time, each from its lowest point to
+        // its highest and on to the next column's first.
+        DenseLine columns(plot.left(), plot.right());
+        for (qsizetype i = 0; i + 1 < curve.size(); ++i) {
+            columns.add(curve[i].x(), curve[i + 1].x(), curve[i].y(), false);
+            columns.add(curve[i + 1].x(), curve[i + 1].x(), curve[i + 1].y(), false);
+        }
+        const std::vector<QRectF> strokes = columns.strokes(kVoltageWidth);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kCurve);
+        painter.drawRects(strokes.data(), static_cast<int>(strokes.size()));
+        painter.restore();
+        return;
+    }
+    painter.setClipRect(plot);
+    painter.setPen(QPen(kCurve, kVoltageWidth));
+    // In short pieces: the painter strokes a long noisy polyline as one self-crossing outline,
+    // hundreds of times slower than the same points a few dozen at a time.
+    for (qsizetype first = 0; first + 1 < curve.size(); first += kVoltagePiece)
+        painter.drawPolyline(
+            curve.constData() + first,
+            static_cast<int>(std::min<qsizetype>(kVoltagePiece + 1, curve.size() - first)));
+    painter.restore();
+}
+
+// Where each receiver dot goes: on the level it read, or on a physical line's voltage at its
+// instant, worked out for the dots in sight in one walk over the line.
+std::function<double(const frame::ReceiverSample&)>
+LineStrip::receiverDotsY(const StripPlace& place) const {
+    const frame::LineLevels& levels = content_.format.levels;
+    if (!content_.physical)
+        return [this, place, levels](const frame::ReceiverSample& sample) {
+            return levelY(sample.mark ? levels.markVolts() : levels.spaceVolts(), place);
+        };
+    const std::uint32_t rate = content_.format.bitRate;
+    std::vector<std::uint64_t> ticks;
+    std::vector<double> seconds;
+    for (const frame::ReceivedFrame& frame : content_.received)
+        for (const frame::ReceiverSample& sample : frame.samples) {
+            const double halfBits =
+                frame::halfBitsAtTick(sample.tick, rate, *content_.receiverRate);
+            if (halfBits >= place.startHalfBits && halfBits <= place.endHalfBits) {
+                ticks.push_back(sample.tick);
+                seconds.push_back(halfBits * 0.5 / rate);
+            }
+        }
+    const std::vector<double> volts =
+        frame::voltsAt(content_.cells, content_.format, *content_.physical, seconds);
+    std::unordered_map<std::uint64_t, double> yByTick;
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        yByTick[ticks[i]] = levelY(volts[i], place);
+    return
+        [this, place, levels, yByTick = std::move(yByTick)](const frame::ReceiverSample& sample) {
+            const auto found = yByTick.find(sample.tick);
+            return found != yByTick.end()
+                       ? found->second
+                       : levelY(sample.mark ? levels.markVolts() : levels.spaceVolts(), place);
+        };
+}
+
 // The receiver's instants as dots on the curve and ticks under the cells, the level it read at
 // each under the cells, and its verdict under the frames whose start it read in sight.
-void LineStrip::renderReceiver(QPainter& painter, const StripPlace& place, double top,
-                               const std::function<double(bool)>& levelY) const {
+void LineStrip::renderReceiver(
+    QPainter& painter, const StripPlace& place, double top,
+    const std::function<double(const frame::ReceiverSample&)>& dotY) const {
     const std::uint32_t rate = content_.format.bitRate;
     const frame::ReceiverRate receiverRate = *content_.receiverRate;
     const double left = std::min(place.xAt(place.startHalfBits), place.xAt(place.endHalfBits));
@@ -362,8 +457,8 @@ void LineStrip::renderReceiver(QPainter& painter, const StripPlace& place, doubl
                 continue;
             if (halfBits > place.endHalfBits)
                 break;
-            drawReceiverReading(painter, place.xAt(halfBits), levelY(sample.mark), top,
-                                kReceiverBand, sample.mark);
+            drawReceiverReading(painter, place.xAt(halfBits), dotY(sample), top, kReceiverBand,
+                                sample.mark);
         }
         if (first < place.startHalfBits)
             continue;

@@ -53,6 +53,10 @@ public:
     void render(QPainter& painter, const StripPlace& place) const;
     // Where the curve is drawn at a voltage.
     double levelY(double volts, const StripPlace& place) const;
+    // Where the receiver's dot of a sample in sight is drawn: on the level it read, or on the
+    // physical line's voltage at its instant (worked out once for every dot in sight).
+    std::function<double(const frame::ReceiverSample&)>
+    receiverDotsY(const StripPlace& place) const;
 
     // The cell drawn at a point of the band, and the box of a cell's name and value under the
     // curve; a cell is an index into content.cells.
@@ -67,7 +71,9 @@ private:
     // The cells that reach into [start, end), as indices into content.cells.
     std::pair<std::size_t, std::size_t> cellsBetween(double start, double end) const;
     void renderReceiver(QPainter& painter, const StripPlace& place, double top,
-                        const std::function<double(bool)>& levelY) const;
+                        const std::function<double(const frame::ReceiverSample&)>& dotY) const;
+    void renderVoltage(QPainter& painter, const StripPlace& place, const QRectF& plot,
+                       bool dense) const;
 
     const HandoutContent& content_;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> frameSpans_;

@@ -72,7 +72,8 @@ private:
 } // namespace
 
 void writeCsv(std::ostream& out, std::span<const std::uint16_t> values, const FrameFormat& format,
-              const LineTiming& timing, std::uint64_t sampleRate, CsvDialect dialect) {
+              const LineTiming& timing, std::uint64_t sampleRate, CsvDialect dialect,
+              const std::optional<PhysicalLine>& physical) {
     const bool french = dialect == CsvDialect::French;
     // A French spreadsheet's import also splits on commas unless told otherwise: every French
     // field is quoted, so that no decimal comma can cut a number in two.
@@ -90,6 +91,24 @@ void writeCsv(std::ostream& out, std::span<const std::uint16_t> values, const Fr
     const std::string spaceRest =
         separator + volts(format.levels.spaceVolts()) + separator + "0" + quote + '\n';
     SampleWriter samples(out, sampleRate, dialect);
+    if (physical) {
+        const double rate = static_cast<double>(sampleRate);
+        std::string rest;
+        forEachPhysicalSample(
+            values, format, timing, *physical,
+            [&](std::uint64_t halfBits) {
+                return firstSampleAt(halfBits, sampleRate, format.bitRate);
+            },
+            [&](std::uint64_t n) { return static_cast<double>(n) / rate; },
+            [&](std::uint64_t n, double volts, bool mark) {
+                std::string text = fixedNumber(volts, kPhysicalVoltsDecimals);
+                if (french)
+                    std::replace(text.begin(), text.end(), '.', ',');
+                rest = separator + text + separator + (mark ? "1" : "0") + quote + '\n';
+                samples.write(n, rest);
+            });
+        return;
+    }
     forEachLevelRun(values, format, timing, [&](std::uint64_t start, std::uint64_t end, bool mark) {
         const std::uint64_t last = firstSampleAt(end, sampleRate, format.bitRate);
         for (std::uint64_t n = firstSampleAt(start, sampleRate, format.bitRate); n < last; ++n)
@@ -98,8 +117,8 @@ void writeCsv(std::ostream& out, std::span<const std::uint16_t> values, const Fr
 }
 
 std::uint64_t csvBytesAtMost(std::size_t frames, const FrameFormat& format,
-                             const LineTiming& timing, std::uint64_t sampleRate,
-                             CsvDialect dialect) {
+                             const LineTiming& timing, std::uint64_t sampleRate, CsvDialect dialect,
+                             const std::optional<PhysicalLine>& physical) {
     constexpr std::uint64_t kHeaderAtMost = 64;
     // In 128 bits: a long text at a high sample rate counts more rows than 64 bits hold.
     const Wide halfBits = lineHalfBits(frames, format, timing);
@@ -111,8 +130,10 @@ std::uint64_t csvBytesAtMost(std::size_t frames, const FrameFormat& format,
     for (Wide tens = 10; tens <= seconds; tens *= 10)
         ++secondsDigits;
     const std::uint64_t timeBytes = secondsDigits + 1 + timeDecimals(sampleRate);
-    const std::uint64_t voltsBytes = std::max(shortestNumber(format.levels.markVolts()).size(),
-                                              shortestNumber(format.levels.spaceVolts()).size());
+    const std::uint64_t voltsBytes =
+        physical ? kPhysicalVoltsBytesAtMost
+                 : std::max(shortestNumber(format.levels.markVolts()).size(),
+                            shortestNumber(format.levels.spaceVolts()).size());
     const std::uint64_t quotes = dialect == CsvDialect::French ? 6 : 0;
     const std::uint64_t rowBytes =
         timeBytes + 1 + voltsBytes + 1 + 1 + 1 + quotes; // separators, bit, '\n'

@@ -3,6 +3,7 @@
 #include "exercise_set.h"
 #include "frame_format.h"
 #include "line_timeline.h"
+#include "physical_line.h"
 #include "receiver.h"
 #include "text_values.h"
 
@@ -44,6 +45,7 @@ struct FrameRequest {
     bool beginAtRight = false; // handouts draw the first bit at the right
     std::optional<ReceiverRate> receiver; // none: a receiver at the sender's rate
     std::uint64_t sampleRate = 0;         // CSV samples per second
+    std::optional<PhysicalLine> physical; // none: ideal square edges, as sent
 };
 
 // An exercise sheet: how many exercises, drawn from which seed, of which kinds, in which

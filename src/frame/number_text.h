@@ -14,6 +14,18 @@ inline std::string shortestNumber(double value) {
     return std::string(text, end);
 }
 
+// A measured value with a fixed number of decimals: "-4.987" for volts to the millivolt.
+inline std::string fixedNumber(double value, int decimals) {
+    char text[48];
+    const auto end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+    std::string written(text, end);
+    // A value that rounds to zero is written "0.000", whichever side of it it was.
+    if (written.starts_with('-') && written.find_first_not_of("-0.") == std::string::npos)
+        written.erase(0, 1);
+    return written;
+}
+
 template <typename Integer> std::string integerText(Integer value) {
     char text[24];
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;

@@ -125,11 +125,37 @@ double ReceiverRate::bitsPerSecond() const {
 
 void receive(std::span<const std::uint16_t> values, const FrameFormat& format,
              const LineTiming& timing, ReceiverRate rate,
-             const std::function<void(const ReceivedFrame&)>& found) {
+             const std::function<void(const ReceivedFrame&)>& found,
+             const std::optional<PhysicalLine>& physical) {
     LineReceiver receiver(format, format.bitRate, rate, found);
-    forEachLevelRun(values, format, timing, [&](std::uint64_t start, std::uint64_t end, bool mark) {
-        receiver.run(receiver.tickAt(start), receiver.tickAt(end), mark);
-    });
+    if (!physical) {
+        forEachLevelRun(values, format, timing,
+                        [&](std::uint64_t start, std::uint64_t end, bool mark) {
+                            receiver.run(receiver.tickAt(start), receiver.tickAt(end), mark);
+                        });
+        receiver.finish();
+        return;
+    }
+    // Ticks that read alike go to the receiver as one run.
+    const double secondsPerTick =
+        static_cast<double>(rate.denominator) /
+        (static_cast<double>(kTicksPerBit) * static_cast<double>(rate.numerator));
+    std::uint64_t runStart = 0;
+    std::uint64_t runEnd = 0;
+    bool runMark = true;
+    forEachPhysicalReading(
+        values, format, timing, *physical,
+        [&](std::uint64_t halfBits) { return receiver.tickAt(halfBits); },
+        [&](std::uint64_t tick) { return static_cast<double>(tick) * secondsPerTick; },
+        [&](std::uint64_t tick, bool mark) {
+            if (mark != runMark) {
+                receiver.run(runStart, tick, runMark);
+                runStart = tick;
+                runMark = mark;
+            }
+            runEnd = tick + 1;
+        });
+    receiver.run(runStart, runEnd, runMark);
     receiver.finish();
 }
 

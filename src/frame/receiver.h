@@ -2,6 +2,7 @@
 
 #include "frame_format.h"
 #include "line_timeline.h"
+#include "physical_line.h"
 #include "text_values.h"
 
 #include <cstdint>
@@ -46,9 +47,12 @@ struct ReceivedFrame {
 // Reads the line and calls found(const ReceivedFrame&) for each frame, in order. A start bit
 // that reads mark at its middle is no frame: the receiver goes back to waiting. After the line's
 // end the line stays idle, so a frame begun is always finished. Memory does not grow with the text.
+// With a physical line the receiver reads, at each tick, what its input's thresholds make of
+// the voltage; without one, the levels as sent.
 void receive(std::span<const std::uint16_t> values, const FrameFormat& format,
              const LineTiming& timing, ReceiverRate rate,
-             const std::function<void(const ReceivedFrame&)>& found);
+             const std::function<void(const ReceivedFrame&)>& found,
+             const std::optional<PhysicalLine>& physical = std::nullopt);
 
 // Where a tick lies on the line, in the sender's half bits.
 double halfBitsAtTick(std::uint64_t tick, std::uint32_t senderRate, ReceiverRate rate);

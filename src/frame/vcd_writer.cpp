@@ -2,10 +2,13 @@
 #include "number_text.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace quarnel::frame {
 
 namespace {
+
+__extension__ typedef unsigned __int128 Wide;
 
 // U+00C0 to U+00FF by their plain letter; '?' where there is none.
 constexpr std::string_view kLatinLetters = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUY?s"
@@ -14,6 +17,40 @@ constexpr std::string_view kLatinLetters = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUY?s"
 void writeLevel(std::ostream& out, bool mark, const LineLevels& levels) {
     out << (mark ? "1!\n" : "0!\n") << 'r'
         << shortestNumber(mark ? levels.markVolts() : levels.spaceVolts()) << " \"\n";
+}
+
+// The physical line sampled kVcdPhysicalSamplesPerBit times a bit: the voltage at every sample,
+// TxD where the input's reading changes.
+void writePhysicalSamples(std::ostream& out, std::span<const std::uint16_t> values,
+                          const FrameFormat& format, const LineTiming& timing,
+                          const PhysicalLine& physical, std::uint64_t unitsPerSecond) {
+    constexpr std::uint64_t perHalfBit = kVcdPhysicalSamplesPerBit / 2;
+    const std::uint32_t halfSampleRate = static_cast<std::uint32_t>(perHalfBit) * format.bitRate;
+    const double secondsPerSample =
+        1.0 / (static_cast<double>(kVcdPhysicalSamplesPerBit) * format.bitRate);
+    const auto stamp = [&](std::uint64_t sample) {
+        // A sample is a half bit of a line perHalfBit times faster.
+        out << '#' << integerText(timeUnitsAt(sample, halfSampleRate, unitsPerSecond)) << '\n';
+    };
+    bool written = false;
+    bool lastMark = true;
+    forEachPhysicalSample(
+        values, format, timing, physical,
+        [&](std::uint64_t halfBits) { return perHalfBit * halfBits; },
+        [&](std::uint64_t sample) { return static_cast<double>(sample) * secondsPerSample; },
+        [&](std::uint64_t sample, double volts, bool mark) {
+            stamp(sample);
+            if (!written)
+                out << "$dumpvars\n";
+            if (!written || mark != lastMark)
+                out << (mark ? "1!\n" : "0!\n");
+            out << 'r' << fixedNumber(volts, kPhysicalVoltsDecimals) << " \"\n";
+            if (!written)
+                out << "$end\n";
+            written = true;
+            lastMark = mark;
+        });
+    stamp(perHalfBit * lineHalfBits(values.size(), format, timing));
 }
 
 } // namespace
@@ -55,7 +92,8 @@ VcdTimescale vcdTimescale(std::uint32_t bitRate) {
 }
 
 void writeVcd(std::ostream& out, std::span<const std::uint16_t> values, const FrameFormat& format,
-              const LineTiming& timing, std::string_view comment) {
+              const LineTiming& timing, std::string_view comment,
+              const std::optional<PhysicalLine>& physical) {
     const VcdTimescale unit = vcdTimescale(format.bitRate);
     out << "$comment " << asciiFolded(comment) << " $end\n"
         << "$version quarnel-trame $end\n"
@@ -65,6 +103,10 @@ void writeVcd(std::ostream& out, std::span<const std::uint16_t> values, const Fr
         << "$var real 64 \" V_ligne $end\n"
         << "$upscope $end\n"
         << "$enddefinitions $end\n";
+    if (physical) {
+        writePhysicalSamples(out, values, format, timing, *physical, unit.unitsPerSecond);
+        return;
+    }
     const auto stamp = [&](std::uint64_t halfBits) {
         out << '#' << integerText(timeUnitsAt(halfBits, format.bitRate, unit.unitsPerSecond))
             << '\n';
@@ -84,12 +126,22 @@ void writeVcd(std::ostream& out, std::span<const std::uint16_t> values, const Fr
 }
 
 std::uint64_t vcdBytesAtMost(std::size_t frames, const FrameFormat& format,
-                             const LineTiming& timing) {
+                             const LineTiming& timing,
+                             const std::optional<PhysicalLine>& physical) {
     constexpr std::uint64_t kHeaderAtMost = 512; // the comment is one format's description
     const std::uint64_t halfBits = lineHalfBits(frames, format, timing);
     const std::uint64_t lastStamp =
         timeUnitsAt(halfBits, format.bitRate, vcdTimescale(format.bitRate).unitsPerSecond);
     const std::uint64_t stampBytes = 2 + integerText(lastStamp).size(); // '#', digits, '\n'
+    if (physical) {
+        // Every sample: its stamp, perhaps TxD, the voltage; then the closing stamp.
+        const Wide samples = static_cast<Wide>(halfBits) * (kVcdPhysicalSamplesPerBit / 2) + 1;
+        const Wide bytes =
+            kHeaderAtMost + samples * (stampBytes + 3 + 1 + kPhysicalVoltsBytesAtMost + 3);
+        return bytes > std::numeric_limits<std::uint64_t>::max()
+                   ? std::numeric_limits<std::uint64_t>::max()
+                   : static_cast<std::uint64_t>(bytes);
+    }
     const std::uint64_t voltsBytes = std::max(shortestNumber(format.levels.markVolts()).size(),
                                               shortestNumber(format.levels.spaceVolts()).size());
     const std::uint64_t runBytes =

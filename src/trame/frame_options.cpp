@@ -21,6 +21,15 @@ constexpr std::array kFrameOptions{
     OptionSpec{"pause", "N", "temps de repos entre deux trames, en bits, de 0 à 1000 (0)"},
 };
 
+constexpr std::array kPhysicalOptions{
+    OptionSpec{"montee", "US",
+               "ligne physique : temps de montée du driver de 10 à 90 %, en µs (0 : instantané)"},
+    OptionSpec{"pente", "V/US",
+               "ligne physique : vitesse de montée du driver en V/µs, au lieu de --montee"},
+    OptionSpec{"cable", "US", "ligne physique : constante de temps RC du câble, en µs (0)"},
+    OptionSpec{"bruit", "V", "ligne physique : bruit gaussien, valeur efficace en V (0)"},
+};
+
 constexpr OptionSpec kMismatchOption{"ecart", "P",
                                      "écart du débit du récepteur en %, de -50 à +50 (0)"};
 
@@ -50,7 +59,62 @@ frame::LineLevels lineLevels(const QCommandLineParser& parser) {
     return levels;
 }
 
+// A physical figure from 0 (or above 0) to `most`: NaN, infinities and negatives refused.
+double physicalValue(const QCommandLineParser& parser, const char* option, double most,
+                     bool zeroTaken, const QString& what) {
+    const QString given = parser.value(QLatin1String(option));
+    const auto value = decimal(given);
+    if (!value || !std::isfinite(*value) || *value < 0 || *value > most ||
+        (!zeroTaken && *value == 0))
+        throw BadValue{QStringLiteral("--%1 : %2 ne convient pas ; %3")
+                           .arg(QLatin1String(option), quoted(given), what)};
+    return *value;
+}
+
 } // namespace
+
+std::span<const OptionSpec> physicalOptions() {
+    return kPhysicalOptions;
+}
+
+std::uint64_t seedNumber(const QString& given) {
+    bool ok = false;
+    const qulonglong value = given.toULongLong(&ok);
+    if (!ok)
+        throw BadValue{
+            QStringLiteral("--graine : %1 n'est pas un nombre entier (de 0 à 18446744073709551615)")
+                .arg(quoted(given))};
+    return value;
+}
+
+std::optional<frame::PhysicalLine> readPhysicalLine(const QCommandLineParser& parser) {
+    const auto isSet = [&](const char* name) { return parser.isSet(QLatin1String(name)); };
+    if (!isSet("montee") && !isSet("pente") && !isSet("cable") && !isSet("bruit"))
+        return std::nullopt;
+    if (isSet("montee") && isSet("pente"))
+        throw BadValue{QStringLiteral("--montee et --pente disent toutes deux la vitesse du "
+                                      "driver : donnez l'une ou l'autre")};
+    frame::PhysicalLine line;
+    if (isSet("montee"))
+        line.edge = physicalValue(parser, "montee", frame::kMaxEdgeMicroseconds, true,
+                                  QStringLiteral("un temps de montée va de 0 à 1000000 µs"));
+    if (isSet("pente")) {
+        line.edgeGiven = frame::EdgeGiven::SlewRate;
+        line.edge = physicalValue(parser, "pente", frame::kMaxSlewVoltsPerMicrosecond, false,
+                                  QStringLiteral("une vitesse de montée va de plus de 0 à "
+                                                 "1000000 V/µs (30 V/µs au plus en RS-232)"));
+    }
+    if (isSet("cable"))
+        line.cableMicroseconds =
+            physicalValue(parser, "cable", frame::kMaxCableMicroseconds, true,
+                          QStringLiteral("la constante de temps du câble va de 0 à 1000000 µs"));
+    if (isSet("bruit"))
+        line.noiseVolts = physicalValue(parser, "bruit", frame::kMaxNoiseVolts, true,
+                                        QStringLiteral("le bruit va de 0 à 100 V efficaces"));
+    if (isSet("graine"))
+        line.seed = seedNumber(parser.value(QStringLiteral("graine")));
+    return line;
+}
 
 std::span<const OptionSpec> frameOptions() {
     return kFrameOptions;

@@ -25,6 +25,21 @@ const OptionSpec& mismatchOption();
 inline constexpr OptionSpec kReceiverRateOption{
     "recepteur", "N", "débit du récepteur en bit/s (celui de l'émetteur)"};
 
+// --graine: an exercise sheet's seed, or the physical line's noise seed.
+inline constexpr OptionSpec kSeedOption{
+    "graine", "S", "graine des exercices ou du bruit : la même graine, le même tirage"};
+
+// --montee, --pente, --cable, --bruit: the line as a wire carries it, in the order the help
+// lists them. With any of them the line is physical; --graine then seeds its noise.
+std::span<const OptionSpec> physicalOptions();
+
+// The physical line those options and --graine give; none without any of them. Throws
+// BadValue for a value out of its range and for --montee given with --pente.
+std::optional<frame::PhysicalLine> readPhysicalLine(const QCommandLineParser& parser);
+
+// --graine's value: a whole number of 64 bits. Throws BadValue.
+std::uint64_t seedNumber(const QString& given);
+
 // The format, encoding, hexadecimal switch and pause given by those options, on top of the
 // request's defaults. Throws BadValue.
 void readFrameOptions(const QCommandLineParser& parser, frame::FrameRequest& request);

@@ -34,8 +34,7 @@ constexpr std::array kWorkOptions{
     OptionSpec{"pause-ligne", "N",
                "après la dernière trame, ligne tenue à l'espace (break), en bits, de 1 à 1000"},
     OptionSpec{"exercice", "N", "écrit une feuille de N exercices (PDF), de 1 à 100"},
-    OptionSpec{"graine", "S",
-               "graine de la feuille d'exercices : la même graine donne la même feuille"},
+    kSeedOption,
     OptionSpec{"formats", "LISTE", "formats des exercices, comme 8E1,7O2,8N1.5 (8E1)"},
     OptionSpec{"sortes", "LISTE",
                "sortes d'exercices, à tour de rôle : caractere, dessin, parite, duree, debit, "
@@ -61,6 +60,8 @@ QString helpText() {
     for (const OptionSpec& option : kFileOptions)
         text += helpLine(option);
     text += helpLine(mismatchOption());
+    for (const OptionSpec& option : physicalOptions())
+        text += helpLine(option);
     for (const OptionSpec& option : kWorkOptions)
         text += helpLine(option);
     text += helpLine(QStringLiteral("-h, --help"), QStringLiteral("affiche cette aide"));
@@ -214,10 +215,12 @@ void exercisesFrom(const QCommandLineParser& parser, TrameRequest& request) {
     const bool seed = parser.isSet(QStringLiteral("graine"));
     const bool formats = parser.isSet(QStringLiteral("formats"));
     if (!parser.isSet(QStringLiteral("exercice"))) {
-        for (const char* option : {"graine", "formats", "sortes", "caracteres"})
+        for (const char* option : {"formats", "sortes", "caracteres"})
             if (parser.isSet(QLatin1String(option)))
                 throw BadValue{
                     QStringLiteral("--%1 va avec --exercice N").arg(QLatin1String(option))};
+        if (seed && !parser.isSet(QStringLiteral("bruit")))
+            throw BadValue{QStringLiteral("--graine va avec --exercice N ou --bruit V")};
         return;
     }
     request.task = TrameRequest::Task::Exercises;
@@ -226,17 +229,8 @@ void exercisesFrom(const QCommandLineParser& parser, TrameRequest& request) {
     exercises.count = static_cast<int>(
         wholeNumber(QStringLiteral("exercice"), parser.value(QStringLiteral("exercice")), 1,
                     kMaxExercises, QStringLiteral("de 1 à 100 exercices")));
-    if (seed) {
-        const QString given = parser.value(QStringLiteral("graine"));
-        bool ok = false;
-        const qulonglong value = given.toULongLong(&ok);
-        if (!ok)
-            throw BadValue{
-                QStringLiteral(
-                    "--graine : %1 n'est pas un nombre entier (de 0 à 18446744073709551615)")
-                    .arg(quoted(given))};
-        exercises.seed = value;
-    }
+    if (seed)
+        exercises.seed = seedNumber(parser.value(QStringLiteral("graine")));
     if (formats) {
         for (const QString& word :
              parser.value(QStringLiteral("formats")).split(QLatin1Char(','))) {
@@ -302,6 +296,7 @@ TrameRequest requestFrom(const QCommandLineParser& parser) {
     if (request.outputPath.isEmpty())
         throw BadValue{QStringLiteral("-o : le nom du fichier est vide")};
     request.receiver = readReceiverRate(parser, request.format.bitRate);
+    request.physical = readPhysicalLine(parser);
     faultsFrom(parser, request);
     exercisesFrom(parser, request);
     if (isSet("tolerance")) {
@@ -312,8 +307,8 @@ TrameRequest requestFrom(const QCommandLineParser& parser) {
     }
     // A receiver and errors act on the frames of a text: a tolerance or a sheet has none.
     if (request.task != TrameRequest::Task::Frames)
-        for (const char* option :
-             {"recepteur", "ecart", "verdict", "inverser", "stop-faux", "trame", "pause-ligne"})
+        for (const char* option : {"recepteur", "ecart", "verdict", "inverser", "stop-faux",
+                                   "trame", "pause-ligne", "montee", "pente", "cable", "bruit"})
             if (isSet(option))
                 throw BadValue{
                     QStringLiteral("--%1 va avec un texte à envoyer").arg(QLatin1String(option))};
@@ -348,6 +343,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     addOptions(parser, frameOptions());
     addOptions(parser, kFileOptions);
     addOptions(parser, std::span(&mismatchOption(), 1));
+    addOptions(parser, physicalOptions());
     addOptions(parser, kWorkOptions);
     parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
     parser.addOption(QCommandLineOption(QStringList{QStringLiteral("version")}));

@@ -66,14 +66,16 @@ void printVerdicts(const TrameRequest& request, const std::vector<std::uint16_t>
     std::size_t number = 0;
     std::string lines;
     frame::receive(
-        values, request.format, request.timing, rate, [&](const frame::ReceivedFrame& received) {
+        values, request.format, request.timing, rate,
+        [&](const frame::ReceivedFrame& received) {
             lines += frame::verdictLine(++number, received, request.format, request.encoding);
             lines += '\n';
             if (lines.size() > (1u << 16)) {
                 std::fwrite(lines.data(), 1, lines.size(), stdout);
                 lines.clear();
             }
-        });
+        },
+        request.physical);
     std::fwrite(lines.data(), 1, lines.size(), stdout);
     std::fflush(stdout);
 }

@@ -49,6 +49,11 @@ private slots:
         state.request.encoding = frame::TextEncoding::Latin1;
         state.request.timing.pause = 4;
         state.mismatchHundredths = -250;
+        frame::PhysicalLine physical;
+        physical.edge = 1.5;
+        physical.noiseVolts = 0.5;
+        physical.seed = 77;
+        state.request.physical = physical;
         // Bits flipped by hand and the break are not kept.
         state.request.timing.faultsByFrame[0].flippedData = 1;
         state.request.timing.breakBits = 12;

@@ -190,10 +190,10 @@ private slots:
 
     void every_control_has_a_name_and_a_letter_of_its_own_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"Texte", "Hexadécimal", "Encodage", "Fin de ligne", "Débit", "Données", "Parité",
-                                 "Stop", "Ordre", "Niveaux", "Tension", "Écart du récepteur",
-                                 "Break", "Durée du break", "Effacer les erreurs",
-                                 "Ce que lit le récepteur"})
+        for (const char* name :
+             {"Texte", "Hexadécimal", "Encodage", "Fin de ligne", "Débit", "Données", "Parité",
+              "Stop", "Ordre", "Niveaux", "Tension", "Écart du récepteur", "Break",
+              "Durée du break", "Effacer les erreurs", "Ce que lit le récepteur", "Ligne physique"})
             QTest::newRow(name) << QString::fromUtf8(name);
     }
 
@@ -345,6 +345,38 @@ private slots:
         QCOMPARE(window->state().receiverRate, 0u);
         compareWithCommand(*window, {"Bonjour", "--ecart", "2"});
         QCOMPARE(rate->value(), 19584);
+    }
+
+    void the_physical_line_reads_as_with_its_options() {
+        // Alt+Y ticks the box; each field then takes the keys as a teacher types them.
+        reach('y');
+        QTRY_VERIFY(window->state().request.physical.has_value());
+        auto* given = named<QComboBox>(window.get(), QStringLiteral("Front du driver donné par"));
+        given->setFocus();
+        press(Qt::Key_Down);
+        QCOMPARE(given->currentText(), QStringLiteral("Pente"));
+        const auto typeInto = [&](const char* name, const QString& text) {
+            QWidget* field = named(window.get(), QString::fromUtf8(name));
+            QVERIFY(field && field->isEnabled());
+            field->setFocus();
+            press(Qt::Key_A, Qt::ControlModifier);
+            type(text);
+        };
+        typeInto("Front du driver", QStringLiteral("0,7"));
+        typeInto("Câble, constante de temps", QStringLiteral("5"));
+        typeInto("Bruit efficace", QStringLiteral("3,5"));
+        typeInto("Graine du bruit", QStringLiteral("1"));
+        compareWithCommand(*window, {"Bonjour", "--pente", "0.7", "--cable", "5", "--bruit", "3.5",
+                                     "--graine", "1"});
+        // Enough noise to read some frames wrong, so that the lists agree on something.
+        QVERIFY(!window->content()->verdicts.filter(QStringLiteral("parité fausse")).isEmpty());
+        // Another seed, another line; unticked, the line as sent.
+        typeInto("Graine du bruit", QStringLiteral("2"));
+        compareWithCommand(*window, {"Bonjour", "--pente", "0.7", "--cable", "5", "--bruit", "3.5",
+                                     "--graine", "2"});
+        reach('y');
+        QTRY_VERIFY(!window->state().request.physical.has_value());
+        compareWithCommand(*window, {"Bonjour"});
     }
 
     void the_tolerance_is_the_commands_for_the_format() {

@@ -29,13 +29,14 @@ QByteArray verdictsOf(const AtelierState& state) {
     const auto values = document::frameValues(request, state.text.toStdString());
     std::string lines;
     std::size_t number = 0;
-    frame::receive(values, request.format, request.timing,
-                   request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1}),
-                   [&](const frame::ReceivedFrame& received) {
-                       lines += frame::verdictLine(++number, received, request.format,
-                                                   request.encoding) +
-                                "\n";
-                   });
+    frame::receive(
+        values, request.format, request.timing,
+        request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1}),
+        [&](const frame::ReceivedFrame& received) {
+            lines +=
+                frame::verdictLine(++number, received, request.format, request.encoding) + "\n";
+        },
+        request.physical);
     return QByteArray::fromStdString(lines);
 }
 
@@ -93,6 +94,16 @@ private slots:
                    s.text = "ab";
                    s.request.timing.faultsByFrame[0] = flipped(0, false, true);
                    s.request.timing.faultsByFrame[1] = flipped(0, false, true);
+               })
+            << same << QString();
+        QTest::newRow("physical line, noisy enough to read frames wrong")
+            << Fill([](AtelierState& s) {
+                   frame::PhysicalLine physical;
+                   physical.edge = 3;
+                   physical.cableMicroseconds = 8;
+                   physical.noiseVolts = 3.5;
+                   physical.seed = 1;
+                   s.request.physical = physical;
                })
             << same << QString();
         QTest::newRow("errors in three frames: the first faulty one's only")

@@ -27,6 +27,7 @@ class FrameViewTest : public QObject {
 private slots:
     void pixelsDecodeToTheText_data();
     void pixelsDecodeToTheText();
+    void physicalCurveCrossesWhereTheRampSays();
     void zoomKeepsThePointUnderTheWheel();
     void dragAndWheelScroll();
     void arrowsWalkTheCellsAndEnterActivates();
@@ -95,6 +96,30 @@ void FrameViewTest::pixelsDecodeToTheText() {
                                             view.content()->cells.back().bit.halfBits) / 2;
     QCOMPARE(test::decodeLine(mark, static_cast<double>(mark.size()) / bits, uart).join(QLatin1Char(' ')),
              expected.join(QLatin1Char(' ')));
+}
+
+// "U" in 8E1 at 19200 bit/s, all in sight, after 2 bits of idle: a rise time of 40 µs from 10
+// to 90 % is a straight edge of 50 µs from -5 V to +5 V, through 0 V (the middle of the curve's
+// height) 25 µs after it starts, 0,48 of a 52,08 µs bit. From the pixels alone, the curve's
+// upper half begins 2,48 bits from its left end; a square edge would put it at 2 bits.
+void FrameViewTest::physicalCurveCrossesWhereTheRampSays() {
+    frame::FrameRequest request;
+    frame::PhysicalLine physical;
+    physical.edge = 40;
+    request.physical = physical;
+    atelier::FrameView view;
+    view.resize(1280, 400);
+    view.setContent(test::contentOf(QStringLiteral("U"), request));
+    view.showAll();
+    const QImage image = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const std::vector<bool> upper = test::upperLevelByColumn(image);
+    const double pixelsPerBit = static_cast<double>(upper.size()) / 15; // 2 + 11 + 2 bits
+    QVERIFY(pixelsPerBit > 50);
+    const auto firstUpper = std::find(upper.begin(), upper.end(), true) - upper.begin();
+    QVERIFY2(std::abs(firstUpper - 2.48 * pixelsPerBit) <= 2,
+             qPrintable(QStringLiteral("upper half from column %1, expected %2")
+                            .arg(firstUpper)
+                            .arg(2.48 * pixelsPerBit)));
 }
 
 void FrameViewTest::zoomKeepsThePointUnderTheWheel() {

@@ -41,6 +41,11 @@ private slots:
             << QStringList{"--ecart", "0", "--parite", "espace", "--debit", "1000000"} << "é€";
         QTest::newRow("a text that looks like an option")
             << QStringList{"--ecart=2,5", "--"} << "-x";
+        QTest::newRow("physical line: slew rate, cable, noise and its seed")
+            << QStringList{"--pente", "0,07", "--cable", "5", "--bruit", "2,5", "--graine", "9"}
+            << "Bonjour";
+        QTest::newRow("physical line: a rise time alone, on TTL")
+            << QStringList{"--montee", "40", "--niveaux", "ttl"} << "Oui";
     }
 
     // The state read from the options writes the VCD and the verdicts the command writes.
@@ -69,6 +74,13 @@ private slots:
         state.request.hex = true;
         state.request.timing.pause = 7;
         state.mismatchHundredths = -1275;
+        frame::PhysicalLine physical;
+        physical.edgeGiven = frame::EdgeGiven::SlewRate;
+        physical.edge = 0.35;
+        physical.cableMicroseconds = 12.5;
+        physical.noiseVolts = 0.75;
+        physical.seed = 4242;
+        state.request.physical = physical;
         QStringList arguments{"quarnel-atelier"};
         for (const atelier::OptionArgument& option : atelier::stateOptions(state))
             arguments << atelier::argumentText(option);
@@ -88,6 +100,7 @@ private slots:
         QVERIFY(read.request.hex);
         QCOMPARE(read.request.timing.pause, 7u);
         QCOMPARE(read.mismatchHundredths, -1275);
+        QVERIFY(read.request.physical == physical);
         QVERIFY(atelier::stateOptions(AtelierState{}).empty());
     }
 
@@ -105,6 +118,8 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"--vitesse", "3"};
         QTest::newRow("option without its value") << QStringList{"--donnees"};
         QTest::newRow("two texts") << QStringList{"un", "deux"};
+        QTest::newRow("negative cable") << QStringList{"--cable=-2"};
+        QTest::newRow("rise time and slew rate") << QStringList{"--montee", "1", "--pente", "3"};
     }
 
     void refusesAsTheCommandDoes() {

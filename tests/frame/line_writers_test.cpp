@@ -140,6 +140,21 @@ TEST(OutputSize, BoundsTheBytesWritten) {
             EXPECT_GE(csvBound, csv.str().size()) << c.name;
             EXPECT_LE(csvBound, csv.str().size() * 11 / 10 + 64) << c.name;
         }
+        // A physical line writes a voltage at every sample: its bounds hold with noise too.
+        PhysicalLine line;
+        line.edge = 0.5;
+        line.cableMicroseconds = 0.2;
+        line.noiseVolts = 2;
+        std::ostringstream physicalVcd;
+        writeVcd(physicalVcd, values, format, timing, describe(format), line);
+        EXPECT_GE(vcdBytesAtMost(values.size(), format, timing, line), physicalVcd.str().size())
+            << c.name;
+        std::ostringstream physicalCsv;
+        writeCsv(physicalCsv, values, format, timing, c.sampleRate, CsvDialect::French, line);
+        EXPECT_GE(
+            csvBytesAtMost(values.size(), format, timing, c.sampleRate, CsvDialect::French, line),
+            physicalCsv.str().size())
+            << c.name;
     }
 }
 

@@ -121,10 +121,13 @@ if not os.environ.get("DISPLAY"):
     sys.exit(1)
 shutil.rmtree(WORK, ignore_errors=True)
 os.makedirs(os.path.join(WORK, "home"))
-for name, text, options, _ in CASES:
+# A physical line's VCD too, a voltage every 1/32 bit: with noise alone its TxD changes at the
+# same instants as the line sent.
+PHYSICAL_CASES = [("8E1-19200-noise", "Bonjour", ["--bruit", "0.5", "--graine", "3"])]
+for name, text, options in [(c[0], c[1], c[2]) for c in CASES] + PHYSICAL_CASES:
     check_case(name, text, options)
 
 for failure in failures:
     print("FAIL:", failure)
-print(f"{len(CASES)} VCD files opened by GTKWave" if not failures else "")
+print(f"{len(CASES) + len(PHYSICAL_CASES)} VCD files opened by GTKWave" if not failures else "")
 sys.exit(1 if failures else 0)

@@ -3,6 +3,7 @@ files are read back in, decoding them with sigrok-cli's UART decoder, which we d
 and running the programs that open them within a time limit."""
 import bisect
 import os
+import re
 import signal
 import subprocess
 from fractions import Fraction
@@ -105,3 +106,64 @@ def decode(input_option, path, uart, annotations="rx-data:rx-warnings:rx-parity-
         capture_output=True, text=True, timeout=300)
     lines = [line.removeprefix("uart-1: ").strip() for line in result.stdout.splitlines()]
     return lines, result.stderr
+
+
+# Our receiver's verdict lines (--verdict) and sigrok's UART annotations, as frames to compare.
+VERDICT = re.compile(r"trame (\d+) : lu 0x([0-9A-F]+)(?: « .+ »)?, "
+                     r"(parité juste|parité fausse|sans parité), bit de stop (présent|absent)")
+PARITY_WORDS = {"parité juste": "juste", "parité fausse": "fausse", "sans parité": "sans"}
+
+
+def our_frames(stdout):
+    """(line, (value, parity word, stop found)) for each verdict line."""
+    frames = []
+    for line in stdout.decode("utf-8").splitlines():
+        match = VERDICT.fullmatch(line)
+        if not match or int(match[1]) != len(frames) + 1:
+            frames.append((line, ("unreadable", None, None)))
+            continue
+        frames.append((line, (int(match[2], 16), PARITY_WORDS[match[3]], match[4] == "présent")))
+    return frames
+
+
+def sigrok_frames(lines, parity):
+    """Sigrok's annotations grouped by frame, from its start bit to its stop bit, as
+    (annotations, (value, parity word, stop found)); and its break annotations. A frame error
+    outside a frame is a false start, which gives no frame, as in our receiver."""
+    frames, breaks, current = [], [], None
+    for text in lines:
+        if text.startswith("Break"):
+            breaks.append(text)
+        elif text == "Start bit":
+            current = {"lines": [], "value": None, "stop": True,
+                       "parity": "sans" if parity == "aucune" else "juste"}
+        elif current is None:
+            continue
+        else:
+            current["lines"].append(text)
+            if text == "Parity error":
+                current["parity"] = "fausse"
+            elif text == "Frame error":
+                current["stop"] = False
+            elif text == "Stop bit":
+                frames.append(current)
+                current = None
+            elif text != "Parity bit":
+                current["value"] = int(text, 16)
+    if current is not None:
+        current["stop"] = None  # begun, cut off by the file's end
+        frames.append(current)
+    parsed = [(" / ".join(f["lines"]), (f["value"], f["parity"], f["stop"])) for f in frames]
+    return parsed, breaks
+
+
+def differences(row, ours, theirs):
+    """What differs between our verdicts and sigrok's frames, frame by frame."""
+    found = []
+    for i in range(max(len(ours), len(theirs))):
+        mine = ours[i] if i < len(ours) else ("(no frame)", None)
+        other = theirs[i] if i < len(theirs) else ("(no frame)", None)
+        if mine[1] != other[1]:
+            found.append(f"{row}, frame {i + 1}: ours « {mine[0]} », sigrok « {other[0]} »")
+    # A receiver off by one tick goes wrong in most frames: the first few tell it.
+    return found[:3] + ([f"{row}: and {len(found) - 3} more frames"] if len(found) > 3 else [])

@@ -1,0 +1,155 @@
+#include "physical_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <algorithm>
+#include <limits>
+
+namespace quarnel::atelier {
+
+namespace {
+
+// Ranges a class meets, within what the command takes: a bit at 300 bit/s lasts 3333 µs.
+constexpr double kMaxEdgeMicroseconds = 100'000;
+constexpr double kLeastSlew = 0.01;
+constexpr double kMaxSlew = 100'000;
+constexpr double kMaxCableMicroseconds = 100'000;
+
+QDoubleSpinBox* spinBox(double most, double step, const QString& suffix, const QString& name,
+                        const QString& description, QWidget* parent) {
+    auto* box = new QDoubleSpinBox(parent);
+    box->setRange(0, most);
+    box->setDecimals(2);
+    box->setSingleStep(step);
+    box->setSuffix(suffix);
+    box->setAccessibleName(name);
+    box->setAccessibleDescription(description);
+    return box;
+}
+
+} // namespace
+
+PhysicalPanel::PhysicalPanel(QWidget* parent)
+    : QWidget(parent), enabled_(new QCheckBox(QStringLiteral("Ligne ph&ysique"), this)),
+      edgeGiven_(new QComboBox(this)),
+      edge_(spinBox(kMaxEdgeMicroseconds, 0.5, QString(), QStringLiteral("Front du driver"),
+                    QString(), this)),
+      cable_(spinBox(kMaxCableMicroseconds, 1, QStringLiteral(" µs"),
+                     QStringLiteral("Câble, constante de temps"),
+                     QStringLiteral("Le câble filtre la ligne comme un circuit RC de cette "
+                                    "constante de temps, en µs"),
+                     this)),
+      noise_(spinBox(frame::kMaxNoiseVolts, 0.1, QStringLiteral(" V"),
+                     QStringLiteral("Bruit efficace"),
+                     QStringLiteral("Bruit gaussien ajouté à l'entrée du récepteur, valeur "
+                                    "efficace en V"),
+                     this)),
+      seed_(new QSpinBox(this)) {
+    enabled_->setAccessibleName(QStringLiteral("Ligne physique"));
+    enabled_->setToolTip(QStringLiteral("La tension de la ligne, fronts, câble et bruit compris, "
+                                        "lue par le récepteur à travers ses seuils"));
+    edgeGiven_->addItem(QStringLiteral("Montée"));
+    edgeGiven_->addItem(QStringLiteral("Pente"));
+    edgeGiven_->setAccessibleName(QStringLiteral("Front du driver donné par"));
+    edgeGiven_->setAccessibleDescription(
+        QStringLiteral("Montée : temps de 10 à 90 % de l'écart entre les niveaux ; pente : V/µs"));
+    seed_->setRange(0, std::numeric_limits<int>::max());
+    seed_->setAccessibleName(QStringLiteral("Graine du bruit"));
+    seed_->setAccessibleDescription(QStringLiteral("La même graine redonne le même bruit"));
+    // A classroom's first look: a visible edge, a short cable, a little noise.
+    edge_->setValue(2);
+    cable_->setValue(5);
+    noise_->setValue(0.3);
+    seed_->setValue(1);
+
+    auto* cableLabel = new QLabel(QStringLiteral("Câble τ"), this);
+    cableLabel->setBuddy(cable_);
+    auto* noiseLabel = new QLabel(QStringLiteral("Bruit"), this);
+    noiseLabel->setBuddy(noise_);
+    auto* seedLabel = new QLabel(QStringLiteral("Graine"), this);
+    seedLabel->setBuddy(seed_);
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(enabled_, 0, 0, 1, 2);
+    layout->addWidget(edgeGiven_, 1, 0);
+    layout->addWidget(edge_, 1, 1);
+    layout->addWidget(cableLabel, 2, 0);
+    layout->addWidget(cable_, 2, 1);
+    layout->addWidget(noiseLabel, 3, 0);
+    layout->addWidget(noise_, 3, 1);
+    layout->addWidget(seedLabel, 4, 0);
+    layout->addWidget(seed_, 4, 1);
+    layout->setRowStretch(5, 1);
+    showEdgeUnit();
+
+    enableFields(false);
+    connect(enabled_, &QCheckBox::toggled, this, [this](bool on) {
+        enableFields(on);
+        emit changed();
+    });
+    connect(edgeGiven_, &QComboBox::currentIndexChanged, this, [this] {
+        showEdgeUnit();
+        emit changed();
+    });
+    for (QDoubleSpinBox* box : {edge_, cable_, noise_})
+        connect(box, &QDoubleSpinBox::valueChanged, this, &PhysicalPanel::changed);
+    connect(seed_, &QSpinBox::valueChanged, this, &PhysicalPanel::changed);
+}
+
+void PhysicalPanel::enableFields(bool on) {
+    for (QWidget* field : std::initializer_list<QWidget*>{edgeGiven_, edge_, cable_, noise_, seed_})
+        field->setEnabled(on);
+}
+
+// A rise time from 0 (a square edge) in µs; a slew rate above 0 in V/µs.
+void PhysicalPanel::showEdgeUnit() {
+    const QSignalBlocker quiet(edge_);
+    const bool slew = edgeGiven_->currentIndex() == 1;
+    edge_->setSuffix(slew ? QStringLiteral(" V/µs") : QStringLiteral(" µs"));
+    edge_->setRange(slew ? kLeastSlew : 0, slew ? kMaxSlew : kMaxEdgeMicroseconds);
+    edge_->setAccessibleDescription(
+        slew ? QStringLiteral("Vitesse de montée du driver en V/µs (30 au plus en RS-232)")
+             : QStringLiteral("Temps de montée du driver de 10 à 90 %, en µs ; 0 : front droit"));
+}
+
+std::optional<frame::PhysicalLine> PhysicalPanel::physicalLine() const {
+    if (!enabled_->isChecked())
+        return std::nullopt;
+    frame::PhysicalLine line;
+    line.edgeGiven =
+        edgeGiven_->currentIndex() == 1 ? frame::EdgeGiven::SlewRate : frame::EdgeGiven::RiseTime;
+    line.edge = edge_->value();
+    line.cableMicroseconds = cable_->value();
+    line.noiseVolts = noise_->value();
+    line.seed = static_cast<std::uint64_t>(seed_->value());
+    return line;
+}
+
+void PhysicalPanel::showPhysicalLine(const std::optional<frame::PhysicalLine>& line) {
+    const QSignalBlocker quietBox(enabled_);
+    const QSignalBlocker quietGiven(edgeGiven_);
+    const QSignalBlocker quietEdge(edge_);
+    const QSignalBlocker quietCable(cable_);
+    const QSignalBlocker quietNoise(noise_);
+    const QSignalBlocker quietSeed(seed_);
+    enabled_->setChecked(line.has_value());
+    enableFields(line.has_value());
+    if (!line)
+        return;
+    edgeGiven_->setCurrentIndex(line->edgeGiven == frame::EdgeGiven::SlewRate ? 1 : 0);
+    showEdgeUnit();
+    edge_->setValue(line->edge);
+    cable_->setValue(line->cableMicroseconds);
+    noise_->setValue(line->noiseVolts);
+    // A seed beyond the field's range is shown, and kept, as the largest it holds.
+    seed_->setValue(
+        static_cast<int>(std::min<std::uint64_t>(line->seed, std::numeric_limits<int>::max())));
+}
+
+} // namespace quarnel::atelier
