@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
 
@@ -35,24 +36,54 @@ QDoubleSpinBox* spinBox(double most, double step, const QString& suffix, const Q
 } // namespace
 
 PhysicalPanel::PhysicalPanel(QWidget* parent)
-    : QWidget(parent), enabled_(new QCheckBox(QStringLiteral("Ligne ph&ysique"), this)),
-      edgeGiven_(new QComboBox(this)),
-      edge_(spinBox(kMaxEdgeMicroseconds, 0.5, QString(), QStringLiteral("Front du driver"),
-                    QString(), this)),
-      cable_(spinBox(kMaxCableMicroseconds, 1, QStringLiteral(" µs"),
-                     QStringLiteral("Câble, constante de temps"),
-                     QStringLiteral("Le câble filtre la ligne comme un circuit RC de cette "
-                                    "constante de temps, en µs"),
-                     this)),
-      noise_(spinBox(frame::kMaxNoiseVolts, 0.1, QStringLiteral(" V"),
-                     QStringLiteral("Bruit efficace"),
-                     QStringLiteral("Bruit gaussien ajouté à l'entrée du récepteur, valeur "
-                                    "efficace en V"),
-                     this)),
-      seed_(new QSpinBox(this)) {
+    : QWidget(parent), enabled_(new QCheckBox(QStringLiteral("Ligne ph&ysique"), this)) {
     enabled_->setAccessibleName(QStringLiteral("Ligne physique"));
     enabled_->setToolTip(QStringLiteral("La tension de la ligne, fronts, câble et bruit compris, "
                                         "lue par le récepteur à travers ses seuils"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(enabled_);
+    layout->addStretch();
+    connect(enabled_, &QCheckBox::toggled, this, [this](bool on) {
+        showFields(on);
+        emit changed();
+    });
+}
+
+frame::PhysicalLine PhysicalPanel::classroomLine() {
+    frame::PhysicalLine line;
+    line.edge = 2;
+    line.cableMicroseconds = 5;
+    line.noiseVolts = 0.3;
+    line.seed = 1;
+    return line;
+}
+
+// The fields are built the first time the box is ticked: most lessons never tick it, and a
+// window that opens at once matters more than the few milliseconds it takes then.
+void PhysicalPanel::showFields(bool on) {
+    if (on && !fields_)
+        buildFields();
+    if (fields_)
+        fields_->setVisible(on);
+}
+
+void PhysicalPanel::buildFields() {
+    fields_ = new QWidget(this);
+    edgeGiven_ = new QComboBox(fields_);
+    edge_ = spinBox(kMaxEdgeMicroseconds, 0.5, QString(), QStringLiteral("Front du driver"),
+                    QString(), fields_);
+    cable_ = spinBox(kMaxCableMicroseconds, 1, QStringLiteral(" µs"),
+                     QStringLiteral("Câble, constante de temps"),
+                     QStringLiteral("Le câble filtre la ligne comme un circuit RC de cette "
+                                    "constante de temps, en µs"),
+                     fields_);
+    noise_ = spinBox(frame::kMaxNoiseVolts, 0.1, QStringLiteral(" V"),
+                     QStringLiteral("Bruit efficace"),
+                     QStringLiteral("Bruit gaussien ajouté à l'entrée du récepteur, valeur "
+                                    "efficace en V"),
+                     fields_);
+    seed_ = new QSpinBox(fields_);
     edgeGiven_->addItem(QStringLiteral("Montée"));
     edgeGiven_->addItem(QStringLiteral("Pente"));
     edgeGiven_->setAccessibleName(QStringLiteral("Front du driver donné par"));
@@ -61,38 +92,27 @@ PhysicalPanel::PhysicalPanel(QWidget* parent)
     seed_->setRange(0, std::numeric_limits<int>::max());
     seed_->setAccessibleName(QStringLiteral("Graine du bruit"));
     seed_->setAccessibleDescription(QStringLiteral("La même graine redonne le même bruit"));
-    // A classroom's first look: a visible edge, a short cable, a little noise.
-    edge_->setValue(2);
-    cable_->setValue(5);
-    noise_->setValue(0.3);
-    seed_->setValue(1);
 
-    auto* cableLabel = new QLabel(QStringLiteral("Câble τ"), this);
+    auto* cableLabel = new QLabel(QStringLiteral("Câble τ"), fields_);
     cableLabel->setBuddy(cable_);
-    auto* noiseLabel = new QLabel(QStringLiteral("Bruit"), this);
+    auto* noiseLabel = new QLabel(QStringLiteral("Bruit"), fields_);
     noiseLabel->setBuddy(noise_);
-    auto* seedLabel = new QLabel(QStringLiteral("Graine"), this);
+    auto* seedLabel = new QLabel(QStringLiteral("Graine"), fields_);
     seedLabel->setBuddy(seed_);
 
-    auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(enabled_, 0, 0, 1, 2);
-    layout->addWidget(edgeGiven_, 1, 0);
-    layout->addWidget(edge_, 1, 1);
-    layout->addWidget(cableLabel, 2, 0);
-    layout->addWidget(cable_, 2, 1);
-    layout->addWidget(noiseLabel, 3, 0);
-    layout->addWidget(noise_, 3, 1);
-    layout->addWidget(seedLabel, 4, 0);
-    layout->addWidget(seed_, 4, 1);
-    layout->setRowStretch(5, 1);
-    showEdgeUnit();
+    auto* grid = new QGridLayout(fields_);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(edgeGiven_, 0, 0);
+    grid->addWidget(edge_, 0, 1);
+    grid->addWidget(cableLabel, 1, 0);
+    grid->addWidget(cable_, 1, 1);
+    grid->addWidget(noiseLabel, 2, 0);
+    grid->addWidget(noise_, 2, 1);
+    grid->addWidget(seedLabel, 3, 0);
+    grid->addWidget(seed_, 3, 1);
+    static_cast<QBoxLayout*>(layout())->insertWidget(1, fields_);
+    fillFields(kept_);
 
-    enableFields(false);
-    connect(enabled_, &QCheckBox::toggled, this, [this](bool on) {
-        enableFields(on);
-        emit changed();
-    });
     connect(edgeGiven_, &QComboBox::currentIndexChanged, this, [this] {
         showEdgeUnit();
         emit changed();
@@ -100,11 +120,6 @@ PhysicalPanel::PhysicalPanel(QWidget* parent)
     for (QDoubleSpinBox* box : {edge_, cable_, noise_})
         connect(box, &QDoubleSpinBox::valueChanged, this, &PhysicalPanel::changed);
     connect(seed_, &QSpinBox::valueChanged, this, &PhysicalPanel::changed);
-}
-
-void PhysicalPanel::enableFields(bool on) {
-    for (QWidget* field : std::initializer_list<QWidget*>{edgeGiven_, edge_, cable_, noise_, seed_})
-        field->setEnabled(on);
 }
 
 // A rise time from 0 (a square edge) in µs; a slew rate above 0 in V/µs.
@@ -133,23 +148,30 @@ std::optional<frame::PhysicalLine> PhysicalPanel::physicalLine() const {
 
 void PhysicalPanel::showPhysicalLine(const std::optional<frame::PhysicalLine>& line) {
     const QSignalBlocker quietBox(enabled_);
+    enabled_->setChecked(line.has_value());
+    if (line) {
+        // Unticked, the fields keep the values they hold for the next time.
+        kept_ = *line;
+        if (fields_)
+            fillFields(*line);
+    }
+    showFields(line.has_value());
+}
+
+void PhysicalPanel::fillFields(const frame::PhysicalLine& line) {
     const QSignalBlocker quietGiven(edgeGiven_);
     const QSignalBlocker quietEdge(edge_);
     const QSignalBlocker quietCable(cable_);
     const QSignalBlocker quietNoise(noise_);
     const QSignalBlocker quietSeed(seed_);
-    enabled_->setChecked(line.has_value());
-    enableFields(line.has_value());
-    if (!line)
-        return;
-    edgeGiven_->setCurrentIndex(line->edgeGiven == frame::EdgeGiven::SlewRate ? 1 : 0);
+    edgeGiven_->setCurrentIndex(line.edgeGiven == frame::EdgeGiven::SlewRate ? 1 : 0);
     showEdgeUnit();
-    edge_->setValue(line->edge);
-    cable_->setValue(line->cableMicroseconds);
-    noise_->setValue(line->noiseVolts);
+    edge_->setValue(line.edge);
+    cable_->setValue(line.cableMicroseconds);
+    noise_->setValue(line.noiseVolts);
     // A seed beyond the field's range is shown, and kept, as the largest it holds.
     seed_->setValue(
-        static_cast<int>(std::min<std::uint64_t>(line->seed, std::numeric_limits<int>::max())));
+        static_cast<int>(std::min<std::uint64_t>(line.seed, std::numeric_limits<int>::max())));
 }
 
 } // namespace quarnel::atelier

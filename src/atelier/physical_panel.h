@@ -12,9 +12,9 @@ class QSpinBox;
 
 namespace quarnel::atelier {
 
-// "Ligne physique": the line as a wire carries it, off until its box is ticked. The driver's
-// edge as a rise time or a slew rate, the cable's τ, the noise and its seed. Unticked, the
-// values stay in their fields for the next time.
+// "Ligne physique": the line as a wire carries it, off until its box is ticked. Ticked, it
+// shows the driver's edge as a rise time or a slew rate, the cable's τ, the noise and its
+// seed. Unticked, the fields are hidden and keep their values for the next time.
 class PhysicalPanel : public QWidget {
     Q_OBJECT
 public:
@@ -29,15 +29,22 @@ signals:
     void changed();
 
 private:
+    // A classroom's first look: a visible edge, a short cable, a little noise.
+    static frame::PhysicalLine classroomLine();
+    void showFields(bool on);
+    void buildFields();
+    void fillFields(const frame::PhysicalLine& line);
     void showEdgeUnit();
-    void enableFields(bool on);
 
     QCheckBox* enabled_;
-    QComboBox* edgeGiven_;
-    QDoubleSpinBox* edge_;
-    QDoubleSpinBox* cable_;
-    QDoubleSpinBox* noise_;
-    QSpinBox* seed_;
+    // Built the first time the box is ticked; until then `kept_` holds what they will show.
+    QWidget* fields_ = nullptr;
+    QComboBox* edgeGiven_ = nullptr;
+    QDoubleSpinBox* edge_ = nullptr;
+    QDoubleSpinBox* cable_ = nullptr;
+    QDoubleSpinBox* noise_ = nullptr;
+    QSpinBox* seed_ = nullptr;
+    frame::PhysicalLine kept_ = classroomLine();
 };
 
 } // namespace quarnel::atelier
