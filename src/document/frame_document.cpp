@@ -75,6 +75,7 @@ HandoutContent handoutContent(const frame::FrameRequest& request, const std::str
         [&](const frame::PlacedBit& placed) { content.cells.push_back(placed); });
     content.frameLabels = frameLabels(request, text, values);
     content.beginAtRight = request.beginAtRight;
+    content.scope = request.scope;
     // Errors sent on purpose are shown with what a receiver at the sender's rate makes of them.
     const bool errorsSent = request.timing.anyFault() || request.timing.breakBits > 0;
     if (request.receiver || errorsSent) {

@@ -3,6 +3,7 @@
 #include "frame_format.h"
 #include "line_timeline.h"
 #include "receiver.h"
+#include "scope_settings.h"
 
 #include <QSizeF>
 #include <QString>
@@ -29,6 +30,8 @@ struct HandoutContent {
     std::optional<frame::ReceiverRate> receiverRate;
     std::vector<frame::ReceivedFrame> received;
     QStringList verdicts; // one per received frame
+    // Drawn as an oscilloscope shows the line, with these settings; none: the cells.
+    std::optional<frame::ScopeSettings> scope;
 };
 
 // The frames of a text placed in rows of whole frames, the rows on pages. Every unit is a

@@ -4,6 +4,7 @@
 #include "frame_format.h"
 #include "line_timeline.h"
 #include "receiver.h"
+#include "scope_settings.h"
 #include "text_values.h"
 
 #include <cstdint>
@@ -44,6 +45,8 @@ struct FrameRequest {
     bool beginAtRight = false; // handouts draw the first bit at the right
     std::optional<ReceiverRate> receiver; // none: a receiver at the sender's rate
     std::uint64_t sampleRate = 0;         // CSV samples per second
+    // Handouts drawn as an oscilloscope shows the line; none: the frames' cells.
+    std::optional<ScopeSettings> scope;
 };
 
 // An exercise sheet: how many exercises, drawn from which seed, of which kinds, in which
