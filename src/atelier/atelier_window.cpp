@@ -10,6 +10,8 @@
 #include "line_faults.h"
 #include "print_handout.h"
 #include "receiver_panel.h"
+#include "scope_panel.h"
+#include "scope_view.h"
 #include "state_request.h"
 #include "text_panel.h"
 #include "verdict_list.h"
@@ -27,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -83,6 +86,7 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     receiverPanel_ = new ReceiverPanel;
     errorPanel_ = new ErrorPanel;
     view_ = new FrameView;
+    scopePanel_ = new ScopePanel;
     verdicts_ = new VerdictList;
     status_ = new QLabel;
     cursorStatus_ = new QLabel;
@@ -98,7 +102,12 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     view_->setAccessibleName(QStringLiteral("Trames"));
     view_->setAccessibleDescription(
         QStringLiteral("La ligne dessinée ; un clic sur un bit l'envoie inversé"));
-    split->addWidget(view_);
+    // The line as cells, or as a scope shows it: a tab each, the tab bar reached with Tab.
+    screens_ = new QTabWidget(split);
+    screens_->setAccessibleName(QStringLiteral("Vue"));
+    screens_->addTab(view_, QStringLiteral("Trames"));
+    screens_->addTab(scopePanel_, QStringLiteral("Oscilloscope"));
+    split->addWidget(screens_);
     split->addWidget(verdictPanel());
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
@@ -121,6 +130,8 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     connect(errorPanel_, &ErrorPanel::clearRequested, this, &AtelierWindow::clearErrors);
     connect(view_, &FrameView::cellActivated, this, &AtelierWindow::cellActivated);
     connect(view_, &FrameView::focusedCellChanged, this, &AtelierWindow::showCursor);
+    connect(screens_, &QTabWidget::currentChanged, this, &AtelierWindow::screenChanged);
+    connect(scopePanel_, &ScopePanel::settingsChanged, this, &AtelierWindow::screenChanged);
     connect(this, &AtelierWindow::saveAsRequested, this, [this] {
         if (const auto saved = saveFramesAs(this, state_, lastSaved_))
             lastSaved_ = *saved;
@@ -232,7 +243,11 @@ void AtelierWindow::buildMenus() {
     file->addSeparator();
     QAction* copyPicture = file->addAction(QStringLiteral("Copier l'i&mage"));
     copyPicture->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    connect(copyPicture, &QAction::triggered, this, [this] { copyViewPicture(this, *view_); });
+    connect(copyPicture, &QAction::triggered, this, [this] {
+        copyViewPicture(this, screens_->currentWidget() == scopePanel_
+                                  ? static_cast<QWidget&>(*scopePanel_->view())
+                                  : *view_->viewport());
+    });
     QAction* copyCommand = file->addAction(QStringLiteral("&Copier la commande"));
     connect(copyCommand, &QAction::triggered, this, &AtelierWindow::copyCommandRequested);
     file->addSeparator();
@@ -271,6 +286,15 @@ void AtelierWindow::buildMenus() {
         recompute();
     });
     display->addSeparator();
+    QAction* scope = display->addAction(QStringLiteral("&Oscilloscope"));
+    scope->setCheckable(true);
+    scope->setShortcut(QKeySequence(Qt::Key_F6));
+    connect(scope, &QAction::toggled, this, [this](bool on) { screens_->setCurrentIndex(on ? 1 : 0); });
+    connect(screens_, &QTabWidget::currentChanged, scope, [this, scope](int index) {
+        const QSignalBlocker quiet(scope);
+        scope->setChecked(index == 1);
+    });
+    display->addSeparator();
     QAction* fullScreen = display->addAction(QStringLiteral("&Plein écran"));
     fullScreen->setCheckable(true);
     fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
@@ -279,7 +303,7 @@ void AtelierWindow::buildMenus() {
                           : windowState() & ~Qt::WindowFullScreen);
     });
     // Every shortcut works from any control, the drawn line included.
-    for (QAction* action : {fromRight_, saveAs, print, copyPicture, copyCommand, quit, zoomIn, zoomOut, showAll, largerText_,
+    for (QAction* action : {scope, fromRight_, saveAs, print, copyPicture, copyCommand, quit, zoomIn, zoomOut, showAll, largerText_,
                             smallerText_, fullScreen})
         action->setShortcutContext(Qt::WindowShortcut);
     setTextScale(view_->textScale());
@@ -295,6 +319,12 @@ void AtelierWindow::setState(const AtelierState& state) {
     {
         const QSignalBlocker quiet(fromRight_);
         fromRight_->setChecked(state.request.beginAtRight);
+    }
+    if (state.request.scope)
+        scopePanel_->showSettings(*state.request.scope);
+    {
+        const QSignalBlocker quiet(screens_);
+        screens_->setCurrentIndex(state.request.scope ? 1 : 0);
     }
     // A control that answered while they were being filled saw half of the state (a rate of
     // the receiver's own was dropped so): start again from the whole of it. The controls may
@@ -334,6 +364,7 @@ void AtelierWindow::recompute() {
         framesCurrent_ = true;
         textPanel_->setInputError({});
         view_->setContent(content_);
+        scopePanel_->setContent(content_);
         verdicts_->showVerdicts(*content_);
         showCursor(view_->focusedCell()); // a flipped bit reads anew
     } catch (const frame::InputError& error) {
@@ -343,6 +374,14 @@ void AtelierWindow::recompute() {
     }
     showStatus();
     emit stateChanged();
+}
+
+// Saving and printing follow the screen shown: the scope's settings are the request's.
+void AtelierWindow::screenChanged() {
+    state_.request.scope = screens_->currentWidget() == scopePanel_
+                               ? std::optional(scopePanel_->settings())
+                               : std::nullopt;
+    recompute();
 }
 
 void AtelierWindow::cellActivated(std::size_t cell) {

@@ -11,6 +11,7 @@
 
 class QAction;
 class QLabel;
+class QTabWidget;
 
 namespace quarnel::atelier {
 
@@ -18,6 +19,7 @@ class ErrorPanel;
 class FormatPanel;
 class FrameView;
 class ReceiverPanel;
+class ScopePanel;
 class TextPanel;
 class VerdictList;
 
@@ -40,6 +42,7 @@ public:
     bool framesCurrent() const { return framesCurrent_; }
 
     FrameView* frameView() const { return view_; }
+    ScopePanel* scopePanel() const { return scopePanel_; }
     // Shows the window as the program starts it: a projector's screen, 1280 × 720 or so, is
     // given whole to it.
     void showForScreen();
@@ -65,6 +68,7 @@ private:
     QString receiverText() const;
     QWidget* playBar();
     void stepTextScale(int steps);
+    void screenChanged();
 
     AtelierState state_;
     std::shared_ptr<const document::HandoutContent> content_;
@@ -75,6 +79,8 @@ private:
     ReceiverPanel* receiverPanel_;
     ErrorPanel* errorPanel_;
     FrameView* view_;
+    ScopePanel* scopePanel_;
+    QTabWidget* screens_; // "Trames" or "Oscilloscope"
     VerdictList* verdicts_;
     QLabel* status_;
     QLabel* cursorStatus_; // where the cursor or the focused bit stands

@@ -87,7 +87,7 @@ void PrintPictureTest::copiedPictureDecodesToTheText() {
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.showAll();
-    atelier::copyViewPicture(&view, view);
+    atelier::copyViewPicture(&view, *view.viewport());
     QImage picture;
     QVERIFY(picture.loadFromData(test::readClipboardFromAnotherProgram(QStringLiteral("image/png")), "PNG"));
     // RS-232: the upper level is a 0; the picture shows 2 idle bits and two 8E1 frames.
