@@ -72,14 +72,16 @@ ScopePanel::ScopePanel(QWidget* parent) : QWidget(parent) {
     cursor2_->setObjectName(QStringLiteral("curseur2"));
     delta_->setObjectName(QStringLiteral("ecartCurseurs"));
 
+    // The window's other controls hold every other letter of these names: the rest are
+    // reached with Tab, in the order they stand.
     auto* controls = new QHBoxLayout;
-    controls->addWidget(labelFor(QStringLiteral("&Temps/div"), timePerDiv_, this));
+    controls->addWidget(labelFor(QStringLiteral("Te&mps/div"), timePerDiv_, this));
     controls->addWidget(timePerDiv_);
     controls->addSpacing(8);
-    controls->addWidget(labelFor(QStringLiteral("V&olts/div"), voltsPerDiv_, this));
+    controls->addWidget(labelFor(QStringLiteral("Volts/div"), voltsPerDiv_, this));
     controls->addWidget(voltsPerDiv_);
     controls->addSpacing(8);
-    controls->addWidget(labelFor(QStringLiteral("Décle&nchement"), trigger_, this));
+    controls->addWidget(labelFor(QStringLiteral("Déclenchement"), trigger_, this));
     controls->addWidget(trigger_);
     controls->addStretch(1);
     auto* readings = new QVBoxLayout;
@@ -91,7 +93,7 @@ ScopePanel::ScopePanel(QWidget* parent) : QWidget(parent) {
     auto* screen = new QVBoxLayout;
     screen->addWidget(view_, 1);
     auto* positionRow = new QHBoxLayout;
-    positionRow->addWidget(labelFor(QStringLiteral("&Position"), position_, this));
+    positionRow->addWidget(labelFor(QStringLiteral("Position"), position_, this));
     positionRow->addWidget(position_, 1);
     screen->addLayout(positionRow);
     row->addLayout(screen, 1);

@@ -170,6 +170,22 @@ private slots:
             QVERIFY2(delta->text().contains(frequency), qPrintable(delta->text()));
     }
 
+    // F6 from any control shows the scope and back; saving and printing follow the view shown.
+    void f6SwitchesTheView() {
+        AtelierWindow window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(!window.state().request.scope);
+        user::press(Qt::Key_F6);
+        QVERIFY(window.scopePanel()->isVisible());
+        QVERIFY(window.state().request.scope);
+        QVERIFY(window.content()->scope);
+        user::press(Qt::Key_F6);
+        QVERIFY(!window.scopePanel()->isVisible());
+        QVERIFY(!window.state().request.scope);
+    }
+
     // The trigger's place typed into its box moves the first edge there, found in the pixels
     // against the screen's frame; the screen moved along the line by the position bar's keys.
     void triggerPlaceTypedMovesTheFirstEdge_data() {
