@@ -146,20 +146,25 @@ for trigger, shift, expected in [("1", None, 1), ("2,5", None, 2.5), ("7", None,
 
 # The whole line read back: "Ok", 8E1 at 19200 bit/s, the scope's own settings. By hand: the
 # last edge 21 bits (1093,75 µs) after the trigger must fit in the 8,5 divisions right of it:
-# 200 µs/div, the smallest 1-2-5 step past 128,7 µs; ±5 V in ±4 divisions: 2 V/div.
-picture = Picture(make("ok.png", "Ok"))
-left, top, right, bottom = picture.frame()
-div = (right - left) / 10
-_, upper, _, _ = picture.trace(int(left) + 2, int(right) - 1)
-csv = os.path.join(WORK, "ok.csv")
-with open(csv, "w") as f:
-    f.write("TxD\n")
-    # RS-232: the upper level is a space (0).
-    f.writelines("0\n" if u else "1\n" for u in upper if u is not None)
-samples_per_bit = div * (1e6 / 19200) / 200
-values, err = decode(f"csv:column_formats=l:samplerate={round(samples_per_bit * 1000)}:header=yes",
-                     csv, "uart:rx=TxD:baudrate=1000:data_bits=8:parity=even:format=hex")
-check(values == ["4F", "6B"], f"the screen decodes to {values} {err}")
+# 200 µs/div, the smallest 1-2-5 step past 128,7 µs; ±5 V in ±4 divisions: 2 V/div. A bit
+# flipped on purpose is drawn as sent: 0x4F with its bit 0 flipped reads 0x4E, parity wrong.
+for name, options, expected in [
+        ("ok", [], ["4F", "6B"]),
+        ("ok-flipped", ["--inverser", "0", "--trame", "1"], ["4E", "Parity error", "6B"])]:
+    picture = Picture(make(f"{name}.png", "Ok", *options))
+    left, top, right, bottom = picture.frame()
+    div = (right - left) / 10
+    _, upper, _, _ = picture.trace(int(left) + 2, int(right) - 1)
+    csv = os.path.join(WORK, f"{name}.csv")
+    with open(csv, "w") as f:
+        f.write("TxD\n")
+        # RS-232: the upper level is a space (0).
+        f.writelines("0\n" if u else "1\n" for u in upper if u is not None)
+    samples_per_bit = div * (1e6 / 19200) / 200
+    values, err = decode(
+        f"csv:column_formats=l:samplerate={round(samples_per_bit * 1000)}:header=yes", csv,
+        "uart:rx=TxD:baudrate=1000:data_bits=8:parity=even:format=hex")
+    check(values == expected, f"{name}: the screen decodes to {values} {err}")
 pdf = make("ok.pdf", "Ok")
 words = tool("pdftotext", pdf, "-")[1].decode().split()
 check(words == ["La", "ligne", "série", "à", "l'oscilloscope", "T", "0", "200", "µs/div", "2",
