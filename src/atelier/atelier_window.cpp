@@ -289,7 +289,8 @@ void AtelierWindow::buildMenus() {
     QAction* scope = display->addAction(QStringLiteral("&Oscilloscope"));
     scope->setCheckable(true);
     scope->setShortcut(QKeySequence(Qt::Key_F6));
-    connect(scope, &QAction::toggled, this, [this](bool on) { screens_->setCurrentIndex(on ? 1 : 0); });
+    connect(scope, &QAction::toggled, this,
+            [this](bool on) { screens_->setCurrentIndex(on ? 1 : 0); });
     connect(screens_, &QTabWidget::currentChanged, scope, [this, scope](int index) {
         const QSignalBlocker quiet(scope);
         scope->setChecked(index == 1);

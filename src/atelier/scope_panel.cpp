@@ -17,8 +17,8 @@ namespace quarnel::atelier {
 namespace {
 
 // "Auto", then every 1-2-5 step the options take; the step in seconds or volts as item data.
-QComboBox* stepBox(const QString& name, double least, double most,
-                   QString (*text)(double), QWidget* parent) {
+QComboBox* stepBox(const QString& name, double least, double most, QString (*text)(double),
+                   QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setAccessibleName(name);
     box->addItem(QStringLiteral("Auto"), 0.0);
@@ -51,7 +51,7 @@ ScopePanel::ScopePanel(QWidget* parent) : QWidget(parent) {
                            frame::kMostVoltsPerDiv, document::voltsPerDivText, this);
     trigger_ = new QDoubleSpinBox(this);
     trigger_->setAccessibleName(QStringLiteral("Position du déclenchement"));
-    trigger_->setRange(0, frame::kScopeScreenDivs);
+    trigger_->setRange(0, document::kScopeColumns);
     trigger_->setSingleStep(0.5);
     trigger_->setDecimals(1);
     trigger_->setSuffix(QStringLiteral(" div"));
@@ -115,10 +115,10 @@ void ScopePanel::setContent(std::shared_ptr<const document::HandoutContent> cont
     content_ = std::move(content);
     const document::ScopeScreen screen = document::contentScope(*content_);
     // Far enough to bring the line's end onto the screen, a division from its right edge.
-    const double endDivs = screen.trace.empty()
-                               ? 0
-                               : screen.trace.back().seconds / screen.secondsPerDiv +
-                                     screen.triggerDiv + 1;
+    const double endDivs =
+        screen.trace.empty()
+            ? 0
+            : screen.trace.back().seconds / screen.secondsPerDiv + screen.triggerDiv + 1;
     {
         const QSignalBlocker quiet(position_);
         position_->setMaximum(std::max(
@@ -145,8 +145,8 @@ void ScopePanel::showSettings(const frame::ScopeSettings& settings) {
     selectStep(timePerDiv_, settings.secondsPerDiv);
     selectStep(voltsPerDiv_, settings.voltsPerDiv);
     trigger_->setValue(settings.triggerDiv);
-    position_->setMaximum(std::max(position_->maximum(),
-                                   static_cast<int>(std::ceil(settings.shiftDivs))));
+    position_->setMaximum(
+        std::max(position_->maximum(), static_cast<int>(std::ceil(settings.shiftDivs))));
     position_->setValue(static_cast<int>(std::lround(settings.shiftDivs)));
 }
 
@@ -159,10 +159,10 @@ void ScopePanel::showReadings() {
                           .arg(timeReading(t1), document::voltsReading(view_->cursorVolts(0))));
     cursor2_->setText(QStringLiteral("t2 = %1 ; V2 = %2")
                           .arg(timeReading(t2), document::voltsReading(view_->cursorVolts(1))));
-    delta_->setText(
-        QStringLiteral("Δt = %1 ; 1/Δt = %2")
-            .arg(timeReading(dt), dt == 0 ? QStringLiteral("—")
-                                          : document::frequencyReading(1 / std::abs(dt))));
+    delta_->setText(QStringLiteral("Δt = %1 ; 1/Δt = %2")
+                        .arg(timeReading(dt), dt == 0
+                                                  ? QStringLiteral("—")
+                                                  : document::frequencyReading(1 / std::abs(dt))));
 }
 
 } // namespace quarnel::atelier

@@ -39,9 +39,8 @@ void ScopeView::setScreen(document::ScopeScreen screen) {
 
 QRectF ScopeView::screenRect() const {
     // Whole pixels a division, so that the graticule's lines fall on pixel columns.
-    const int div = std::max(
-        1, std::min((width() - kLeftRoom - kRightRoom) / kScopeColumns,
-                    (height() - kTopRoom - kBottomRoom) / kScopeRows));
+    const int div = std::max(1, std::min((width() - kLeftRoom - kRightRoom) / kScopeColumns,
+                                         (height() - kTopRoom - kBottomRoom) / kScopeRows));
     const int left = kLeftRoom + (width() - kLeftRoom - kRightRoom - div * kScopeColumns) / 2;
     return QRectF(left, kTopRoom, div * kScopeColumns, div * kScopeRows);
 }
@@ -77,9 +76,8 @@ void ScopeView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF screen = screenRect();
     document::drawScopeScreen(painter, screen, screen_);
-    document::drawScopeSettings(painter,
-                                QRectF(screen.left(), screen.bottom() + 6, screen.width(), 16),
-                                screen_);
+    document::drawScopeSettings(
+        painter, QRectF(screen.left(), screen.bottom() + 6, screen.width(), 16), screen_);
     // Cursors on pixel columns, the chosen one solid, as sharp as the edges they are put on.
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (int cursor : {0, 1}) {

@@ -29,8 +29,7 @@ QSizeF ScopeHandout::pageSize() {
 
 QRectF ScopeHandout::screenRect() {
     const QSizeF size(kDivision * kScopeColumns, kDivision * kScopeRows);
-    return QRectF(QPointF((kA4Landscape.width() - size.width()) / 2, kMargin + kTitleHeight),
-                  size);
+    return QRectF(QPointF((kA4Landscape.width() - size.width()) / 2, kMargin + kTitleHeight), size);
 }
 
 void ScopeHandout::render(QPainter& painter) const {

@@ -68,9 +68,9 @@ std::vector<ScopePoint> cellTrace(const std::vector<frame::PlacedBit>& cells,
 double voltsAt(const std::vector<ScopePoint>& trace, double seconds) {
     if (trace.empty())
         return 0;
-    const auto after = std::upper_bound(
-        trace.begin(), trace.end(), seconds,
-        [](double t, const ScopePoint& point) { return t < point.seconds; });
+    const auto after =
+        std::upper_bound(trace.begin(), trace.end(), seconds,
+                         [](double t, const ScopePoint& point) { return t < point.seconds; });
     if (after == trace.begin())
         return trace.front().volts;
     if (after == trace.end())
@@ -90,10 +90,9 @@ ScopeScreen scopeScreen(std::vector<ScopePoint> trace, const frame::LineLevels& 
         // The last change as far right as a 1-2-5 step allows, for the longest span to measure.
         const double end = lastChange(trace);
         const double divs = std::max(0.5, kScopeColumns - settings.triggerDiv - 0.5);
-        scope.secondsPerDiv =
-            end > 0 ? std::clamp(niceStep(end / divs), frame::kLeastSecondsPerDiv,
-                                 frame::kMostSecondsPerDiv)
-                    : 1e-3;
+        scope.secondsPerDiv = end > 0 ? std::clamp(niceStep(end / divs), frame::kLeastSecondsPerDiv,
+                                                   frame::kMostSecondsPerDiv)
+                                      : 1e-3;
     }
     const double highest = std::max(std::abs(levels.markVolts()), std::abs(levels.spaceVolts()));
     const bool bothSigns = levels.markVolts() * levels.spaceVolts() < 0;
@@ -196,12 +195,11 @@ void drawScopeSettings(QPainter& painter, const QRectF& band, const ScopeScreen&
     painter.save();
     painter.setFont(pageFont(10, true));
     painter.setPen(Qt::black);
-    painter.drawText(band, Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("%1     %2     déclenchement : front %3, en T")
-                         .arg(timePerDivText(scope.secondsPerDiv),
-                              voltsPerDivText(scope.voltsPerDiv),
-                              scope.triggerRises ? QStringLiteral("montant")
-                                                 : QStringLiteral("descendant")));
+    painter.drawText(
+        band, Qt::AlignLeft | Qt::AlignVCenter,
+        QStringLiteral("%1     %2     déclenchement : front %3, en T")
+            .arg(timePerDivText(scope.secondsPerDiv), voltsPerDivText(scope.voltsPerDiv),
+                 scope.triggerRises ? QStringLiteral("montant") : QStringLiteral("descendant")));
     painter.restore();
 }
 

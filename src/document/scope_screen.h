@@ -14,9 +14,8 @@ namespace quarnel::document {
 
 // A line as an oscilloscope shows it: a graticule of 10 × 8 divisions, a time base and a
 // vertical scale in 1-2-5 steps, the trigger on the first start bit's edge at a chosen place.
-inline constexpr int kScopeColumns = 10;
-inline constexpr int kScopeRows = 8;
-inline constexpr double kScopeTriggerDiv = 1; // divisions from the left edge, unless told
+using frame::kScopeColumns;
+using frame::kScopeRows;
 
 // The line's voltage at an instant, in seconds after the trigger.
 struct ScopePoint {
@@ -38,7 +37,7 @@ struct ScopeScreen {
     double secondsPerDiv = 1;
     double voltsPerDiv = 1;
     double zeroDiv = 0; // divisions of 0 V above the screen's centre line
-    double triggerDiv = kScopeTriggerDiv;
+    double triggerDiv = frame::ScopeSettings().triggerDiv;
     double shiftDivs = 0;
     // The start bit's edge, where the scope triggers, rises in volts on RS-232 and falls on TTL.
     bool triggerRises = false;

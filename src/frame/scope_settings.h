@@ -14,7 +14,9 @@ struct ScopeSettings {
     double shiftDivs = 0;  // how far along the line the screen has been moved, in divisions
 };
 
-inline constexpr double kScopeScreenDivs = 10; // across; the screen is 8 divisions high
+// The screen's graticule, in divisions.
+inline constexpr int kScopeColumns = 10;
+inline constexpr int kScopeRows = 8;
 inline constexpr double kLeastSecondsPerDiv = 10e-9;
 inline constexpr double kMostSecondsPerDiv = 10;
 inline constexpr double kLeastVoltsPerDiv = 0.01;

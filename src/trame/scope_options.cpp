@@ -28,8 +28,8 @@ std::optional<double> withUnit(const QString& given, std::initializer_list<Unit>
 }
 
 // A 1-2-5 step between the limits, or BadValue naming `what`.
-double step(const QString& option, const QString& given, std::optional<double> value,
-            double least, double most, const QString& what) {
+double step(const QString& option, const QString& given, std::optional<double> value, double least,
+            double most, const QString& what) {
     const double found =
         value ? frame::matchingStep(*value, frame::oneTwoFiveSteps(least, most)) : 0;
     if (found == 0)
@@ -64,31 +64,30 @@ void readScopeOptions(const QCommandLineParser& parser, frame::FrameRequest& req
     const auto isSet = [&](const char* name) { return parser.isSet(QLatin1String(name)); };
     const auto value = [&](const char* name) { return parser.value(QLatin1String(name)); };
     const bool scope = isSet("ecran") && choice<bool>(QStringLiteral("ecran"), value("ecran"),
-                                                {{"trames", false}, {"oscilloscope", true}});
+                                                      {{"trames", false}, {"oscilloscope", true}});
     if (!scope) {
         for (const char* option : {"temps-div", "volts-div", "declenchement", "decalage"})
             if (isSet(option))
-                throw BadValue{QStringLiteral("--%1 va avec --ecran oscilloscope")
-                                   .arg(QLatin1String(option))};
+                throw BadValue{
+                    QStringLiteral("--%1 va avec --ecran oscilloscope").arg(QLatin1String(option))};
         return;
     }
     frame::ScopeSettings settings;
     if (isSet("temps-div"))
-        settings.secondsPerDiv = step(
-            QStringLiteral("temps-div"), value("temps-div"),
-            withUnit(value("temps-div"),
-                     {{"s", 1}, {"ms", 1e-3}, {"us", 1e-6}, {"µs", 1e-6}, {"ns", 1e-9}}),
-            frame::kLeastSecondsPerDiv, frame::kMostSecondsPerDiv,
-            QStringLiteral("de 10ns à 10s, l'unité collée ou non : 20us, 0,5ms, 1s"));
+        settings.secondsPerDiv =
+            step(QStringLiteral("temps-div"), value("temps-div"),
+                 withUnit(value("temps-div"),
+                          {{"s", 1}, {"ms", 1e-3}, {"us", 1e-6}, {"µs", 1e-6}, {"ns", 1e-9}}),
+                 frame::kLeastSecondsPerDiv, frame::kMostSecondsPerDiv,
+                 QStringLiteral("de 10ns à 10s, l'unité collée ou non : 20us, 0,5ms, 1s"));
     if (isSet("volts-div"))
-        settings.voltsPerDiv =
-            step(QStringLiteral("volts-div"), value("volts-div"),
-                 withUnit(value("volts-div"), {{"", 1}, {"V", 1}, {"mV", 1e-3}}),
-                 frame::kLeastVoltsPerDiv, frame::kMostVoltsPerDiv,
-                 QStringLiteral("de 0,01 à 50 V : 0,5, 2, 5V"));
+        settings.voltsPerDiv = step(QStringLiteral("volts-div"), value("volts-div"),
+                                    withUnit(value("volts-div"), {{"", 1}, {"V", 1}, {"mV", 1e-3}}),
+                                    frame::kLeastVoltsPerDiv, frame::kMostVoltsPerDiv,
+                                    QStringLiteral("de 0,01 à 50 V : 0,5, 2, 5V"));
     if (isSet("declenchement"))
-        settings.triggerDiv =
-            divisions(QStringLiteral("declenchement"), value("declenchement"), frame::kScopeScreenDivs);
+        settings.triggerDiv = divisions(QStringLiteral("declenchement"), value("declenchement"),
+                                        frame::kScopeColumns);
     if (isSet("decalage"))
         settings.shiftDivs =
             divisions(QStringLiteral("decalage"), value("decalage"), frame::kMostShiftDivs);

@@ -18,7 +18,8 @@ inline constexpr std::array kScopeOptions{
                "oscilloscope : volts par division, 1-2-5, comme 2, 0,5 (les deux niveaux)"},
     OptionSpec{"declenchement", "DIV",
                "oscilloscope : place du front de start, en divisions de 0 à 10 (1)"},
-    OptionSpec{"decalage", "DIV", "oscilloscope : écran avancé le long de la ligne, en divisions (0)"},
+    OptionSpec{"decalage", "DIV",
+               "oscilloscope : écran avancé le long de la ligne, en divisions (0)"},
 };
 
 // The scope's settings that those options give, into request.scope; the settings without

@@ -104,7 +104,7 @@ private slots:
         QTest::addColumn<int>("rate");
         QTest::addColumn<double>("secondsPerDiv");
         QTest::addColumn<double>("bitMicroseconds"); // worked by hand: 1 / rate
-        QTest::addColumn<QString>("frequency");     // 1/Δt as the panel writes it
+        QTest::addColumn<QString>("frequency");      // 1/Δt as the panel writes it
         QTest::newRow("9600 bit/s") << 9600 << 20e-6 << 104.17 << "9,60 kHz";
         QTest::newRow("19200 bit/s") << 19200 << 10e-6 << 52.08 << "19,20 kHz";
         QTest::newRow("115200 bit/s") << 115200 << 2e-6 << 8.68 << "115,2";
@@ -160,10 +160,13 @@ private slots:
         QVERIFY(delta);
         const auto [dt, hertz] = readDelta(delta->text());
         // One pixel of the screen in time, and the reading's last decimal.
-        const double pixel = secondsPerDiv * 1e6 * document::kScopeColumns /
-                             view->screenRect().width();
+        const double pixel =
+            secondsPerDiv * 1e6 * document::kScopeColumns / view->screenRect().width();
         QVERIFY2(std::abs(dt - bitMicroseconds) <= pixel + 0.01,
-                 qPrintable(QString("%1 read, %2 by hand, a pixel %3").arg(dt).arg(bitMicroseconds).arg(pixel)));
+                 qPrintable(QString("%1 read, %2 by hand, a pixel %3")
+                                .arg(dt)
+                                .arg(bitMicroseconds)
+                                .arg(pixel)));
         QVERIFY2(std::abs(hertz - rate) <= rate * (pixel + 0.01) / bitMicroseconds,
                  qPrintable(delta->text()));
         if (std::abs(dt - bitMicroseconds) < 0.005)
@@ -232,8 +235,8 @@ private slots:
                 option.sliderValue = bar->value();
                 option.singleStep = bar->singleStep();
                 option.pageStep = bar->pageStep();
-                const QRect arrow = bar->style()->subControlRect(
-                    QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
+                const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                                 QStyle::SC_ScrollBarAddLine, bar);
                 for (int i = 0; i < steps; ++i)
                     user::click(bar, arrow.center());
             }
@@ -247,8 +250,10 @@ private slots:
         const std::vector<int> edges = edgeColumns(picture);
         QVERIFY(!edges.empty());
         const double div = (right - left) / 10.0;
-        QVERIFY2(std::abs(edges.front() - (left + edgeDiv * div)) <= 2,
-                 qPrintable(QString("edge at %1, frame %2 to %3").arg(edges.front()).arg(left).arg(right)));
+        QVERIFY2(
+            std::abs(edges.front() - (left + edgeDiv * div)) <= 2,
+            qPrintable(
+                QString("edge at %1, frame %2 to %3").arg(edges.front()).arg(left).arg(right)));
     }
 };
 

@@ -183,15 +183,18 @@ for args, message in [
     (["--temps-div", "20"], "« 20 » n'est pas un pas 1-2-5"),
     (["--temps-div", "5ns"], "« 5ns » n'est pas un pas 1-2-5"),
     (["--volts-div", "3"], "« 3 » n'est pas un pas 1-2-5"),
-    (["--declenchement", "11"], "--declenchement : « 11 » n'est pas un nombre de divisions de 0 à 10"),
+    (["--declenchement", "11"],
+     "--declenchement : « 11 » n'est pas un nombre de divisions de 0 à 10"),
     (["--decalage", "-1"], "--decalage : « -1 » n'est pas un nombre de divisions"),
-    (["--ecran", "ecran"], "--ecran : valeur « ecran » inconnue ; valeurs possibles : trames, oscilloscope"),
+    (["--ecran", "ecran"],
+     "--ecran : valeur « ecran » inconnue ; valeurs possibles : trames, oscilloscope"),
     (["--debut-a-droite"], "--debut-a-droite va avec --ecran trames"),
     (["--format", "vcd"], "--ecran oscilloscope dessine un document"),
 ]:
     status, _, err = run(COMMAND, ["U", "-o", os.path.join(WORK, "refused.png"), *SCOPE, *args])
     check(status == 2 and message in err, f"{args}: exit {status}, {err!r}")
-status, _, err = run(COMMAND, ["U", "-o", os.path.join(WORK, "refused.png"), "--temps-div", "20us"])
+status, _, err = run(COMMAND,
+                     ["U", "-o", os.path.join(WORK, "refused.png"), "--temps-div", "20us"])
 check(status == 2 and "--temps-div va avec --ecran oscilloscope" in err, f"without --ecran: {err!r}")
 check(not os.path.exists(os.path.join(WORK, "refused.png")), "a refused command wrote a file")
 
