@@ -22,30 +22,6 @@ using atelier::ScopeView;
 
 namespace {
 
-// Columns of the picture that a vertical edge of the trace fills: the trace's blue covers
-// more than half of its height there. Each edge's column is the first of its run.
-std::vector<int> edgeColumns(const QImage& image) {
-    int top = image.height(), bottom = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (test::isCurve(image.pixel(x, y))) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    std::vector<int> edges;
-    bool inEdge = false;
-    for (int x = 0; x < image.width(); ++x) {
-        int count = 0;
-        for (int y = top; y <= bottom; ++y)
-            count += test::isCurve(image.pixel(x, y));
-        const bool edge = count > (bottom - top) / 2;
-        if (edge && !inEdge)
-            edges.push_back(x);
-        inEdge = edge;
-    }
-    return edges;
-}
-
 // The column a cursor is drawn in, found by its colour.
 int columnOf(const QImage& image, QColor colour) {
     int best = -1, most = 0;
@@ -129,7 +105,7 @@ private slots:
         ScopeView* view = window.scopePanel()->view();
         QVERIFY(view->isVisible());
 
-        const std::vector<int> edges = edgeColumns(view->grab().toImage());
+        const std::vector<int> edges = test::edgeColumns(view->grab().toImage());
         QVERIFY2(edges.size() >= 2, qPrintable(QString::number(edges.size())));
         const int y = static_cast<int>(view->screenRect().center().y());
 
@@ -247,7 +223,7 @@ private slots:
         const auto [left, right] = frameColumns(picture);
         QVERIFY(left >= 0 && right > left);
         QVERIFY(std::abs(right - left - view->screenRect().width()) <= 1);
-        const std::vector<int> edges = edgeColumns(picture);
+        const std::vector<int> edges = test::edgeColumns(picture);
         QVERIFY(!edges.empty());
         const double div = (right - left) / 10.0;
         QVERIFY2(
