@@ -367,7 +367,7 @@ void AtelierWindow::recompute() {
         view_->setContent(content_);
         // The scope's trace is worked out only while it is shown: a long text costs nothing more.
         if (state_.request.scope)
-            scopePanel_->setContent(content_);
+            scopePanel_->setContent(*content_);
         verdicts_->showVerdicts(*content_);
         showCursor(view_->focusedCell()); // a flipped bit reads anew
     } catch (const frame::InputError& error) {

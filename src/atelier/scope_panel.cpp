@@ -111,9 +111,8 @@ ScopePanel::ScopePanel(QWidget* parent) : QWidget(parent) {
     showReadings();
 }
 
-void ScopePanel::setContent(std::shared_ptr<const document::HandoutContent> content) {
-    content_ = std::move(content);
-    const document::ScopeScreen screen = document::contentScope(*content_);
+void ScopePanel::setContent(const document::HandoutContent& content) {
+    const document::ScopeScreen screen = document::contentScope(content);
     // Far enough to bring the line's end onto the screen, a division from its right edge.
     const double endDivs =
         screen.trace.empty()

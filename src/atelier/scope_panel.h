@@ -4,7 +4,6 @@
 #include "scope_settings.h"
 
 #include <QWidget>
-#include <memory>
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -24,7 +23,7 @@ public:
     explicit ScopePanel(QWidget* parent = nullptr);
 
     // The frames to show, drawn with the content's own scope settings.
-    void setContent(std::shared_ptr<const document::HandoutContent> content);
+    void setContent(const document::HandoutContent& content);
 
     frame::ScopeSettings settings() const;
     // The controls set to these settings, without a settingsChanged.
@@ -38,7 +37,6 @@ signals:
 private:
     void showReadings();
 
-    std::shared_ptr<const document::HandoutContent> content_;
     QComboBox* timePerDiv_;
     QComboBox* voltsPerDiv_;
     QDoubleSpinBox* trigger_;

@@ -14,6 +14,13 @@ constexpr double kTitleHeight = 40;
 // 50 points a division: a ruler reads it to a millimetre, a fiftieth of a division or so.
 constexpr double kDivision = 50;
 
+// Where the screen stands on the page: centred across it, under the title.
+QRectF screenRect() {
+    const QSizeF size(kDivision * kScopeColumns, kDivision * kScopeRows);
+    return QRectF(QPointF((kA4Landscape.width() - size.width()) / 2, kMargin + kTitleHeight),
+                  size);
+}
+
 } // namespace
 
 ScopeScreen contentScope(const HandoutContent& content) {
@@ -25,11 +32,6 @@ ScopeHandout::ScopeHandout(const HandoutContent& content) : screen_(contentScope
 
 QSizeF ScopeHandout::pageSize() {
     return kA4Landscape;
-}
-
-QRectF ScopeHandout::screenRect() {
-    const QSizeF size(kDivision * kScopeColumns, kDivision * kScopeRows);
-    return QRectF(QPointF((kA4Landscape.width() - size.width()) / 2, kMargin + kTitleHeight), size);
 }
 
 void ScopeHandout::render(QPainter& painter) const {

@@ -16,12 +16,8 @@ public:
     explicit ScopeHandout(const HandoutContent& content);
 
     static QSizeF pageSize();
-    const ScopeScreen& screen() const { return screen_; }
     // Draws the page into a painter whose units are points: the SVG, PDF and PNG alike.
     void render(QPainter& painter) const;
-
-    // Where the screen stands on the page, in points.
-    static QRectF screenRect();
 
 private:
     ScopeScreen screen_;
