@@ -148,14 +148,42 @@ void drawScopeScreen(QPainter& painter, const QRectF& screen, const ScopeScreen&
             --first;
         if (last != scope.trace.end())
             ++last;
-        QPainterPath trace;
-        trace.moveTo(std::min(xAt(first->seconds), screen.left() - 2), yAt(first->volts));
+        // Two columns a device pixel: where the trace is denser, each column is drawn as one
+        // line from its lowest point to its highest, as a digital scope draws it, so that the
+        // time to draw a screen does not grow with the points on it. Lines apart, not one
+        // path: a path of thousands of full-height edges is slow to fill.
+        const double deviceWidth =
+            painter.deviceTransform().map(QLineF(screen.topLeft(), screen.topRight())).length();
+        const double columnWidth = screen.width() / std::max(1.0, 2 * deviceWidth);
+        const auto columnOf = [&](double x) {
+            return static_cast<long>(std::floor((x - screen.left()) / columnWidth));
+        };
+        std::vector<QLineF> lines;
+        QPointF previous(std::min(xAt(first->seconds), screen.left() - 2), yAt(first->volts));
+        double low = previous.y(), high = previous.y(), columnX = previous.x();
+        const auto closeColumn = [&] {
+            if (high > low)
+                lines.emplace_back(columnX, low, columnX, high);
+        };
+        const auto lineTo = [&](QPointF point) {
+            if (columnOf(point.x()) == columnOf(previous.x())) {
+                low = std::min(low, point.y());
+                high = std::max(high, point.y());
+            } else {
+                closeColumn();
+                lines.emplace_back(previous, point);
+                low = high = point.y();
+                columnX = point.x();
+            }
+            previous = point;
+        };
         for (auto point = first; point != last; ++point)
-            trace.lineTo(xAt(point->seconds), yAt(point->volts));
-        trace.lineTo(std::max(trace.currentPosition().x(), screen.right() + 2),
-                     trace.currentPosition().y());
-        painter.setPen(QPen(kScopeTrace, 1.4));
-        painter.drawPath(trace);
+            lineTo(QPointF(xAt(point->seconds), yAt(point->volts)));
+        lineTo(QPointF(std::max(previous.x(), screen.right() + 2), previous.y()));
+        closeColumn();
+        // Square caps close the corners where a level meets an edge.
+        painter.setPen(QPen(kScopeTrace, 1.4, Qt::SolidLine, Qt::SquareCap));
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
     }
     painter.restore();
 
