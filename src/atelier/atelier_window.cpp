@@ -86,7 +86,6 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     receiverPanel_ = new ReceiverPanel;
     errorPanel_ = new ErrorPanel;
     view_ = new FrameView;
-    scopePanel_ = new ScopePanel;
     verdicts_ = new VerdictList;
     status_ = new QLabel;
     cursorStatus_ = new QLabel;
@@ -106,7 +105,11 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     screens_ = new QTabWidget(split);
     screens_->setAccessibleName(QStringLiteral("Vue"));
     screens_->addTab(view_, QStringLiteral("Trames"));
-    screens_->addTab(scopePanel_, QStringLiteral("Oscilloscope"));
+    // The scope's panel is built the first time it is asked for: the window starts without it.
+    scopePage_ = new QWidget(screens_);
+    auto* scopeLayout = new QVBoxLayout(scopePage_);
+    scopeLayout->setContentsMargins(0, 0, 0, 0);
+    screens_->addTab(scopePage_, QStringLiteral("Oscilloscope"));
     split->addWidget(screens_);
     split->addWidget(verdictPanel());
     split->setStretchFactor(0, 3);
@@ -131,7 +134,6 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     connect(view_, &FrameView::cellActivated, this, &AtelierWindow::cellActivated);
     connect(view_, &FrameView::focusedCellChanged, this, &AtelierWindow::showCursor);
     connect(screens_, &QTabWidget::currentChanged, this, &AtelierWindow::screenChanged);
-    connect(scopePanel_, &ScopePanel::settingsChanged, this, &AtelierWindow::screenChanged);
     connect(this, &AtelierWindow::saveAsRequested, this, [this] {
         if (const auto saved = saveFramesAs(this, state_, lastSaved_))
             lastSaved_ = *saved;
@@ -244,8 +246,8 @@ void AtelierWindow::buildMenus() {
     QAction* copyPicture = file->addAction(QStringLiteral("Copier l'i&mage"));
     copyPicture->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     connect(copyPicture, &QAction::triggered, this, [this] {
-        copyViewPicture(this, screens_->currentWidget() == scopePanel_
-                                  ? static_cast<QWidget&>(*scopePanel_->view())
+        copyViewPicture(this, screens_->currentWidget() == scopePage_
+                                  ? static_cast<QWidget&>(*scopePanel()->view())
                                   : *view_->viewport());
     });
     QAction* copyCommand = file->addAction(QStringLiteral("&Copier la commande"));
@@ -322,7 +324,7 @@ void AtelierWindow::setState(const AtelierState& state) {
         fromRight_->setChecked(state.request.beginAtRight);
     }
     if (state.request.scope)
-        scopePanel_->showSettings(*state.request.scope);
+        scopePanel()->showSettings(*state.request.scope);
     {
         const QSignalBlocker quiet(screens_);
         screens_->setCurrentIndex(state.request.scope ? 1 : 0);
@@ -367,7 +369,7 @@ void AtelierWindow::recompute() {
         view_->setContent(content_);
         // The scope's trace is worked out only while it is shown: a long text costs nothing more.
         if (state_.request.scope)
-            scopePanel_->setContent(*content_);
+            scopePanel()->setContent(*content_);
         verdicts_->showVerdicts(*content_);
         showCursor(view_->focusedCell()); // a flipped bit reads anew
     } catch (const frame::InputError& error) {
@@ -381,10 +383,20 @@ void AtelierWindow::recompute() {
 
 // Saving and printing follow the screen shown: the scope's settings are the request's.
 void AtelierWindow::screenChanged() {
-    state_.request.scope = screens_->currentWidget() == scopePanel_
-                               ? std::optional(scopePanel_->settings())
+    state_.request.scope = screens_->currentWidget() == scopePage_
+                               ? std::optional(scopePanel()->settings())
                                : std::nullopt;
     recompute();
+}
+
+ScopePanel* AtelierWindow::scopePanel() {
+    if (!scopePanel_) {
+        scopePanel_ = new ScopePanel(scopePage_);
+        scopePage_->layout()->addWidget(scopePanel_);
+        scopePanel_->show();
+        connect(scopePanel_, &ScopePanel::settingsChanged, this, &AtelierWindow::screenChanged);
+    }
+    return scopePanel_;
 }
 
 void AtelierWindow::cellActivated(std::size_t cell) {

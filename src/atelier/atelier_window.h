@@ -42,7 +42,8 @@ public:
     bool framesCurrent() const { return framesCurrent_; }
 
     FrameView* frameView() const { return view_; }
-    ScopePanel* scopePanel() const { return scopePanel_; }
+    // The oscilloscope's tab, built the first time it is asked for.
+    ScopePanel* scopePanel();
     // Shows the window as the program starts it: a projector's screen, 1280 × 720 or so, is
     // given whole to it.
     void showForScreen();
@@ -79,7 +80,8 @@ private:
     ReceiverPanel* receiverPanel_;
     ErrorPanel* errorPanel_;
     FrameView* view_;
-    ScopePanel* scopePanel_;
+    QWidget* scopePage_;
+    ScopePanel* scopePanel_ = nullptr;
     QTabWidget* screens_; // "Trames" or "Oscilloscope"
     VerdictList* verdicts_;
     QLabel* status_;
