@@ -147,6 +147,55 @@ private slots:
                  qPrintable(delta->text()));
         if (std::abs(dt - bitMicroseconds) < 0.005)
             QVERIFY2(delta->text().contains(frequency), qPrintable(delta->text()));
+
+        // Cursor 1 walked into the middle of the start bit: half a bit after the trigger, at
+        // +5 V (RS-232 sends a 0 at +5 V).
+        user::press(Qt::Key_1);
+        for (int i = 0; i < (edges[1] - edges[0]) / 2; ++i)
+            user::press(Qt::Key_Right);
+        static const QRegularExpression reading(
+            QStringLiteral("^t1 = (-?[0-9]+,[0-9]{2}) µs ; V1 = (-?[0-9]+,[0-9]{2}) V$"));
+        const auto match = reading.match(window.findChild<QLabel*>("curseur1")->text());
+        QVERIFY2(match.hasMatch(), qPrintable(window.findChild<QLabel*>("curseur1")->text()));
+        const double t1 = match.captured(1).replace(',', '.').toDouble();
+        QVERIFY2(std::abs(t1 - bitMicroseconds / 2) <= 2 * pixel + 0.01,
+                 qPrintable(match.captured(0)));
+        QCOMPARE(match.captured(2), QString("5,00"));
+    }
+
+    // A trace of (time, volts) points with slopes, as a model of the cable gives it: a cursor
+    // reads the voltage on the straight line between two points. A ramp from -5 V to +5 V over
+    // 20 µs, 10 µs a division, the trigger at the left edge: by hand, 0 V at 10 µs, 2,5 V at
+    // 15 µs, and the levels held before and after the ramp.
+    void cursorReadsTheVoltageOnASlope_data() {
+        QTest::addColumn<double>("div");
+        QTest::addColumn<double>("volts");
+        QTest::newRow("middle of the ramp") << 1.0 << 0.0;
+        QTest::newRow("three quarters up") << 1.5 << 2.5;
+        QTest::newRow("after the ramp, held") << 4.0 << 5.0;
+    }
+
+    void cursorReadsTheVoltageOnASlope() {
+        QFETCH(double, div);
+        QFETCH(double, volts);
+        ScopeView view;
+        view.resize(640, 480);
+        document::ScopeScreen screen;
+        screen.trace = {{0, -5}, {20e-6, 5}};
+        screen.secondsPerDiv = 10e-6;
+        screen.voltsPerDiv = 2;
+        screen.triggerDiv = 0;
+        view.setScreen(screen);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRectF rect = view.screenRect();
+        const int x = static_cast<int>(rect.left() + div * rect.width() / document::kScopeColumns);
+        QTest::mouseClick(&view, Qt::LeftButton, {},
+                          QPoint(x, static_cast<int>(rect.center().y())));
+        // The ramp climbs 0,5 V a microsecond; a pixel is 10 µs over a tenth of the width.
+        const double pixelVolts = 0.5 * 10 * document::kScopeColumns / rect.width();
+        QVERIFY2(std::abs(view.cursorVolts(view.activeCursor()) - volts) <= pixelVolts,
+                 qPrintable(QString::number(view.cursorVolts(view.activeCursor()))));
     }
 
     // F6 from any control shows the scope and back; saving and printing follow the view shown.
