@@ -81,7 +81,7 @@ public:
     bool ready() const { return ready_; }
     atelier::AtelierWindow& window() { return window_; }
     atelier::FrameView* view() const { return window_.frameView(); }
-    atelier::ScopeView* scopeView() const { return window_.scopePanel()->view(); }
+    atelier::ScopeView* scopeView() { return window_.scopePanel()->view(); }
     const PaintCounter& paints() const { return *paints_; }
 
 private:

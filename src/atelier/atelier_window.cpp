@@ -291,11 +291,10 @@ void AtelierWindow::buildMenus() {
     QAction* scope = display->addAction(QStringLiteral("&Oscilloscope"));
     scope->setCheckable(true);
     scope->setShortcut(QKeySequence(Qt::Key_F6));
-    connect(scope, &QAction::toggled, this,
-            [this](bool on) { screens_->setCurrentIndex(on ? 1 : 0); });
+    connect(scope, &QAction::toggled, this, &AtelierWindow::showScope);
     connect(screens_, &QTabWidget::currentChanged, scope, [this, scope](int index) {
         const QSignalBlocker quiet(scope);
-        scope->setChecked(index == 1);
+        scope->setChecked(screens_->widget(index) == scopePage_);
     });
     display->addSeparator();
     QAction* fullScreen = display->addAction(QStringLiteral("&Plein écran"));
@@ -327,7 +326,7 @@ void AtelierWindow::setState(const AtelierState& state) {
         scopePanel()->showSettings(*state.request.scope);
     {
         const QSignalBlocker quiet(screens_);
-        screens_->setCurrentIndex(state.request.scope ? 1 : 0);
+        showScope(state.request.scope.has_value());
     }
     // A control that answered while they were being filled saw half of the state (a rate of
     // the receiver's own was dropped so): start again from the whole of it. The controls may
@@ -387,6 +386,10 @@ void AtelierWindow::screenChanged() {
                                ? std::optional(scopePanel()->settings())
                                : std::nullopt;
     recompute();
+}
+
+void AtelierWindow::showScope(bool shown) {
+    screens_->setCurrentWidget(shown ? scopePage_ : static_cast<QWidget*>(view_));
 }
 
 ScopePanel* AtelierWindow::scopePanel() {

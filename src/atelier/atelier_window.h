@@ -70,6 +70,7 @@ private:
     QWidget* playBar();
     void stepTextScale(int steps);
     void screenChanged();
+    void showScope(bool shown); // the scope's tab, or the frames'
 
     AtelierState state_;
     std::shared_ptr<const document::HandoutContent> content_;
