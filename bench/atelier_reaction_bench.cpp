@@ -6,6 +6,8 @@
 #include "atelier_window.h"
 #include "frame_view.h"
 #include "paint_counter.h"
+#include "scope_panel.h"
+#include "scope_view.h"
 #include "text_panel.h"
 
 #include <QApplication>
@@ -45,26 +47,33 @@ std::optional<double> untilRepainted(const std::function<void()>& input,
 }
 
 // The window at its own 1280 × 720, the size it is made for on a projector, shown and active,
-// with a text of `length` characters drawn, all of it in sight or at the zoom it opens with.
+// with a text of `length` characters drawn, all of it in sight or at the zoom it opens with;
+// or on the oscilloscope's screen, set to show the whole line.
 class ShownAtelier {
 public:
-    ShownAtelier(int length, bool allInSight,
+    enum class Screen { Frames, Scope };
+
+    ShownAtelier(int length, bool allInSight, Screen screen = Screen::Frames,
                  const std::optional<frame::PhysicalLine>& physical = std::nullopt) {
         atelier::AtelierState state;
         state.text = bench::atelierSampleText(length);
         state.request.physical = physical;
+        if (screen == Screen::Scope)
+            state.request.scope = frame::ScopeSettings{};
         window_.setState(state);
         window_.show();
         window_.activateWindow();
         ready_ = QTest::qWaitForWindowActive(&window_) &&
                  window_.state().text.size() == length && window_.framesCurrent();
-        paints_.emplace(view()->viewport());
+        QWidget* line = screen == Screen::Scope ? static_cast<QWidget*>(scopeView())
+                                                : view()->viewport();
+        paints_.emplace(line);
         // The first repaint of the line, untimed: glyphs and pens are ready for the timed ones.
         ready_ = ready_ && untilRepainted([&] {
-            if (allInSight)
+            if (allInSight && screen == Screen::Frames)
                 view()->showAll();
             else
-                view()->viewport()->update();
+                line->update();
         }, *paints_);
     }
     ~ShownAtelier() { paints_.reset(); }
@@ -74,6 +83,7 @@ public:
     bool ready() const { return ready_; }
     atelier::AtelierWindow& window() { return window_; }
     atelier::FrameView* view() const { return window_.frameView(); }
+    atelier::ScopeView* scopeView() { return window_.scopePanel()->view(); }
     const PaintCounter& paints() const { return *paints_; }
 
 private:
@@ -124,7 +134,7 @@ constexpr int kCharacters = 200;
 // A letter typed at the end of the 200 characters, then taken back with Backspace, by turns:
 // every key makes the frames anew.
 void timeTextKeys(benchmark::State& state, const std::optional<frame::PhysicalLine>& physical) {
-    ShownAtelier atelier(kCharacters, state.range(0) != 0, physical);
+    ShownAtelier atelier(kCharacters, state.range(0) != 0, ShownAtelier::Screen::Frames, physical);
     QPlainTextEdit* field = atelier.window().findChild<atelier::TextPanel*>()->field();
     field->setFocus();
     field->moveCursor(QTextCursor::End);
@@ -196,6 +206,41 @@ void BM_AtelierBitFlip(benchmark::State& state) {
     timeInputs(
         state, atelier, [&] { atelier.view()->activate(cell); },
         [&] { return atelier.window().state().request.timing.faultsByFrame.size() == 1; });
+}
+
+// A cursor of the oscilloscope moved a pixel right and back by turns with the arrows, the
+// whole line of 200 or 10 000 characters on the screen (the time base the scope chooses).
+void BM_AtelierScopeCursorStep(benchmark::State& state) {
+    const int length = static_cast<int>(state.range(0));
+    ShownAtelier atelier(length, true, ShownAtelier::Screen::Scope);
+    atelier::ScopeView* scope = atelier.scopeView();
+    scope->setFocus();
+    const double start = scope->cursorDiv(0);
+    bool right = false;
+    timeInputs(
+        state, atelier,
+        [&] {
+            right = !right;
+            QTest::keyClick(scope, right ? Qt::Key_Right : Qt::Key_Left);
+        },
+        [&] { return scope->cursorDiv(0) > start; });
+}
+
+// A letter typed and taken back by turns, as BM_AtelierTextKey, with the scope's screen shown:
+// the frames and the scope's trace made anew at every key.
+void BM_AtelierScopeTextKey(benchmark::State& state) {
+    ShownAtelier atelier(kCharacters, true, ShownAtelier::Screen::Scope);
+    QPlainTextEdit* field = atelier.window().findChild<atelier::TextPanel*>()->field();
+    field->setFocus();
+    field->moveCursor(QTextCursor::End);
+    bool typeLetter = false;
+    timeInputs(
+        state, atelier,
+        [&] {
+            typeLetter = !typeLetter;
+            QTest::keyClick(field, typeLetter ? Qt::Key_X : Qt::Key_Backspace);
+        },
+        [&] { return atelier.window().state().text.size() == kCharacters + 1; });
 }
 
 // Times each step of the play timer, the window's one precise timer, from its timer event
@@ -305,6 +350,17 @@ BENCHMARK(BM_AtelierTextKey)->Apply(inputsAtBothZooms);
 BENCHMARK(BM_AtelierTextKeyPhysical)->Apply(inputsAtBothZooms);
 BENCHMARK(BM_AtelierMismatchStep)->Apply(inputsAtBothZooms);
 BENCHMARK(BM_AtelierBitFlip)->Apply(inputsAtBothZooms);
+BENCHMARK(BM_AtelierScopeCursorStep)
+    ->ArgName("characters")
+    ->Arg(kCharacters)
+    ->Arg(10'000)
+    ->UseManualTime()
+    ->Iterations(kInputs)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtelierScopeTextKey)
+    ->UseManualTime()
+    ->Iterations(kInputs)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AtelierPlaying)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AtelierPlayingAllInSight)
     ->UseManualTime()

@@ -171,6 +171,13 @@ def atelier_reaction_rows(results, platform_name, label):
         rows.append(median_and_worst_row(
             "  for information: at the zoom it opens with, two characters in sight",
             benchmark(data, f"{run_name}/all_in_sight:0"), budgeted=False))
+    for run_name, what in (
+            ("BM_AtelierScopeCursorStep/characters:200", "a scope cursor moved a pixel, 200"),
+            ("BM_AtelierScopeCursorStep/characters:10000", "a scope cursor moved a pixel, 10 000"),
+            ("BM_AtelierScopeTextKey", 'a key typed into "Texte" with the scope shown, 200')):
+        rows.append(median_and_worst_row(
+            f"atelier: {what} characters on the screen, to end of repaint, {label} "
+            f"(median / worst)", benchmark(data, run_name)))
     for run_name, what in (("BM_AtelierPlaying", "at the zoom it opens with"),
                            ("BM_AtelierPlayingAllInSight", "all in sight")):
         entry = benchmark(data, run_name)

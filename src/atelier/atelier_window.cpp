@@ -11,6 +11,8 @@
 #include "physical_panel.h"
 #include "print_handout.h"
 #include "receiver_panel.h"
+#include "scope_panel.h"
+#include "scope_view.h"
 #include "state_request.h"
 #include "text_panel.h"
 #include "verdict_list.h"
@@ -28,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -100,7 +103,16 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     view_->setAccessibleName(QStringLiteral("Trames"));
     view_->setAccessibleDescription(
         QStringLiteral("La ligne dessinée ; un clic sur un bit l'envoie inversé"));
-    split->addWidget(view_);
+    // The line as cells, or as a scope shows it: a tab each, the tab bar reached with Tab.
+    screens_ = new QTabWidget(split);
+    screens_->setAccessibleName(QStringLiteral("Vue"));
+    screens_->addTab(view_, QStringLiteral("Trames"));
+    // The scope's panel is built the first time it is asked for: the window starts without it.
+    scopePage_ = new QWidget(screens_);
+    auto* scopeLayout = new QVBoxLayout(scopePage_);
+    scopeLayout->setContentsMargins(0, 0, 0, 0);
+    screens_->addTab(scopePage_, QStringLiteral("Oscilloscope"));
+    split->addWidget(screens_);
     split->addWidget(verdictPanel());
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
@@ -124,6 +136,7 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     connect(physicalPanel_, &PhysicalPanel::changed, this, &AtelierWindow::controlsChanged);
     connect(view_, &FrameView::cellActivated, this, &AtelierWindow::cellActivated);
     connect(view_, &FrameView::focusedCellChanged, this, &AtelierWindow::showCursor);
+    connect(screens_, &QTabWidget::currentChanged, this, &AtelierWindow::screenChanged);
     connect(this, &AtelierWindow::saveAsRequested, this, [this] {
         if (const auto saved = saveFramesAs(this, state_, lastSaved_))
             lastSaved_ = *saved;
@@ -238,7 +251,11 @@ void AtelierWindow::buildMenus() {
     file->addSeparator();
     QAction* copyPicture = file->addAction(QStringLiteral("Copier l'i&mage"));
     copyPicture->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    connect(copyPicture, &QAction::triggered, this, [this] { copyViewPicture(this, *view_); });
+    connect(copyPicture, &QAction::triggered, this, [this] {
+        copyViewPicture(this, screens_->currentWidget() == scopePage_
+                                  ? static_cast<QWidget&>(*scopePanel()->view())
+                                  : *view_->viewport());
+    });
     QAction* copyCommand = file->addAction(QStringLiteral("&Copier la commande"));
     connect(copyCommand, &QAction::triggered, this, &AtelierWindow::copyCommandRequested);
     file->addSeparator();
@@ -277,6 +294,15 @@ void AtelierWindow::buildMenus() {
         recompute();
     });
     display->addSeparator();
+    QAction* scope = display->addAction(QStringLiteral("&Oscilloscope"));
+    scope->setCheckable(true);
+    scope->setShortcut(QKeySequence(Qt::Key_F6));
+    connect(scope, &QAction::toggled, this, &AtelierWindow::showScope);
+    connect(screens_, &QTabWidget::currentChanged, scope, [this, scope](int index) {
+        const QSignalBlocker quiet(scope);
+        scope->setChecked(screens_->widget(index) == scopePage_);
+    });
+    display->addSeparator();
     QAction* fullScreen = display->addAction(QStringLiteral("&Plein écran"));
     fullScreen->setCheckable(true);
     fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
@@ -285,7 +311,7 @@ void AtelierWindow::buildMenus() {
                           : windowState() & ~Qt::WindowFullScreen);
     });
     // Every shortcut works from any control, the drawn line included.
-    for (QAction* action : {fromRight_, saveAs, print, copyPicture, copyCommand, quit, zoomIn, zoomOut, showAll, largerText_,
+    for (QAction* action : {scope, fromRight_, saveAs, print, copyPicture, copyCommand, quit, zoomIn, zoomOut, showAll, largerText_,
                             smallerText_, fullScreen})
         action->setShortcutContext(Qt::WindowShortcut);
     setTextScale(view_->textScale());
@@ -302,6 +328,12 @@ void AtelierWindow::setState(const AtelierState& state) {
     {
         const QSignalBlocker quiet(fromRight_);
         fromRight_->setChecked(state.request.beginAtRight);
+    }
+    if (state.request.scope)
+        scopePanel()->showSettings(*state.request.scope);
+    {
+        const QSignalBlocker quiet(screens_);
+        showScope(state.request.scope.has_value());
     }
     // A control that answered while they were being filled saw half of the state (a rate of
     // the receiver's own was dropped so): start again from the whole of it. The controls may
@@ -342,6 +374,9 @@ void AtelierWindow::recompute() {
         framesCurrent_ = true;
         textPanel_->setInputError({});
         view_->setContent(content_);
+        // The scope's trace is worked out only while it is shown: a long text costs nothing more.
+        if (state_.request.scope)
+            scopePanel()->setContent(*content_);
         verdicts_->showVerdicts(*content_);
         showCursor(view_->focusedCell()); // a flipped bit reads anew
     } catch (const frame::InputError& error) {
@@ -351,6 +386,28 @@ void AtelierWindow::recompute() {
     }
     showStatus();
     emit stateChanged();
+}
+
+// Saving and printing follow the screen shown: the scope's settings are the request's.
+void AtelierWindow::screenChanged() {
+    state_.request.scope = screens_->currentWidget() == scopePage_
+                               ? std::optional(scopePanel()->settings())
+                               : std::nullopt;
+    recompute();
+}
+
+void AtelierWindow::showScope(bool shown) {
+    screens_->setCurrentWidget(shown ? scopePage_ : static_cast<QWidget*>(view_));
+}
+
+ScopePanel* AtelierWindow::scopePanel() {
+    if (!scopePanel_) {
+        scopePanel_ = new ScopePanel(scopePage_);
+        scopePage_->layout()->addWidget(scopePanel_);
+        scopePanel_->show();
+        connect(scopePanel_, &ScopePanel::settingsChanged, this, &AtelierWindow::screenChanged);
+    }
+    return scopePanel_;
 }
 
 void AtelierWindow::cellActivated(std::size_t cell) {

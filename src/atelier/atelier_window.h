@@ -11,6 +11,7 @@
 
 class QAction;
 class QLabel;
+class QTabWidget;
 
 namespace quarnel::atelier {
 
@@ -19,6 +20,7 @@ class FormatPanel;
 class FrameView;
 class PhysicalPanel;
 class ReceiverPanel;
+class ScopePanel;
 class TextPanel;
 class VerdictList;
 
@@ -41,6 +43,8 @@ public:
     bool framesCurrent() const { return framesCurrent_; }
 
     FrameView* frameView() const { return view_; }
+    // The oscilloscope's tab, built the first time it is asked for.
+    ScopePanel* scopePanel();
     // Shows the window as the program starts it: a projector's screen, 1280 × 720 or so, is
     // given whole to it.
     void showForScreen();
@@ -66,6 +70,8 @@ private:
     QString receiverText() const;
     QWidget* playBar();
     void stepTextScale(int steps);
+    void screenChanged();
+    void showScope(bool shown); // the scope's tab, or the frames'
 
     AtelierState state_;
     std::shared_ptr<const document::HandoutContent> content_;
@@ -77,6 +83,9 @@ private:
     ErrorPanel* errorPanel_;
     PhysicalPanel* physicalPanel_;
     FrameView* view_;
+    QWidget* scopePage_;
+    ScopePanel* scopePanel_ = nullptr;
+    QTabWidget* screens_; // "Trames" or "Oscilloscope"
     VerdictList* verdicts_;
     QLabel* status_;
     QLabel* cursorStatus_; // where the cursor or the focused bit stands

@@ -1,6 +1,7 @@
 #include "command_text.h"
 
 #include "frame_document.h"
+#include "scope_options.h"
 #include "start_options.h"
 #include "state_request.h"
 
@@ -120,7 +121,11 @@ CommandText commandText(const AtelierState& state) {
     }
     if (dashAlone)
         words << QStringLiteral("--hex");
-    if (request.beginAtRight)
+    // The scope draws time from left to right, and only into a document.
+    if (request.scope)
+        words << trame::scopeOptionWords(*request.scope) << QStringLiteral("-o")
+              << QStringLiteral("oscilloscope.pdf");
+    else if (request.beginAtRight)
         words << QStringLiteral("--debut-a-droite");
 
     CommandText result;

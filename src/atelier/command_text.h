@@ -13,7 +13,8 @@ struct CommandText {
     QString note;    // empty, or French words on what the command leaves out
 };
 
-// Only the options that differ from the command's defaults. The command puts its errors in
+// Only the options that differ from the command's defaults; in the scope's view, its settings
+// and a PDF to draw it in. The command puts its errors in
 // one frame or in all: when frames carry different errors, the command has those of the first
 // faulty frame and the note says the others' are not in it.
 CommandText commandText(const AtelierState& state);

@@ -2,15 +2,14 @@
 
 #include "clipboard_copy.h"
 #include "error.h"
-#include "frame_view.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
 
 namespace quarnel::atelier {
 
-void copyViewPicture(QWidget* parent, FrameView& view) {
-    const QImage picture = view.viewport()->grab().toImage();
+void copyViewPicture(QWidget* parent, QWidget& shown) {
+    const QImage picture = shown.grab().toImage();
     try {
         copyImageToClipboard(QGuiApplication::clipboard(), picture);
     } catch (const Error& error) {

@@ -244,15 +244,14 @@ std::vector<std::pair<double, bool>> edgesInBits(const Exercise& e) {
 }
 
 ScopeScreen scopeOf(const Exercise& e) {
-    std::vector<ScopeSegment> line;
+    std::vector<ScopeSegment> line{{0, true}}; // the line at rest until the start bit
     double at = 0;
     for (const FrameBit& bit : e.bits) {
         line.push_back(ScopeSegment{at / e.rate.actualRate, bit.mark});
         at += static_cast<double>(bit.halfBits) / 2;
     }
     line.push_back(ScopeSegment{at / e.rate.actualRate, true});
-    return scopeScreen(std::move(line), e.format.levels,
-                       edgesInBits(e).back().first / e.rate.actualRate);
+    return scopeScreen(levelTrace(line, e.format.levels), e.format.levels);
 }
 
 // A reading to a tenth of a division at each of the two edges measured.
@@ -303,7 +302,7 @@ QString instructions(const Exercise& e) {
     case ExerciseKind::Rate:
         return QStringLiteral(
                    "Un émetteur envoie le caractère %1 (%2) en %3, bit de poids %4 d'abord. "
-                   "L'oscilloscope montre la ligne, déclenché sur le premier front descendant. "
+                   "L'oscilloscope montre la ligne, déclenché sur le front du bit de start. "
                    "Mesurez "
                    "la durée d'un bit, donnez le débit normalisé le plus proche et l'écart du "
                    "débit "
@@ -710,14 +709,8 @@ public:
         const QRectF box(kMargin + 40, top_ + 10, div * kScopeColumns, div * kScopeRows);
         if (painter_) {
             drawScopeScreen(*painter_, box, screen);
-            painter_->setFont(pageFont(10, true));
-            painter_->setPen(Qt::black);
-            painter_->drawText(
-                QRectF(box.left(), box.bottom() + 4, box.width(), 14),
-                Qt::AlignLeft | Qt::AlignVCenter,
-                QStringLiteral("%1     %2     déclenchement : front descendant, en T")
-                    .arg(timePerDivText(screen.secondsPerDiv),
-                         voltsPerDivText(screen.voltsPerDiv)));
+            drawScopeSettings(*painter_, QRectF(box.left(), box.bottom() + 4, box.width(), 14),
+                              screen);
         }
         top_ += box.height() + 10 + 20;
     }

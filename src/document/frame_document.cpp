@@ -76,6 +76,7 @@ HandoutContent handoutContent(const frame::FrameRequest& request, const std::str
     content.frameLabels = frameLabels(request, text, values);
     content.beginAtRight = request.beginAtRight;
     content.physical = request.physical;
+    content.scope = request.scope;
     // Errors sent on purpose, and a physical line, are shown with what a receiver at the
     // sender's rate makes of them.
     const bool errorsSent = request.timing.anyFault() || request.timing.breakBits > 0;

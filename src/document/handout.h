@@ -4,6 +4,7 @@
 #include "line_timeline.h"
 #include "physical_line.h"
 #include "receiver.h"
+#include "scope_settings.h"
 
 #include <QSizeF>
 #include <QString>
@@ -31,6 +32,8 @@ struct HandoutContent {
     std::optional<frame::ReceiverRate> receiverRate;
     std::vector<frame::ReceivedFrame> received;
     QStringList verdicts; // one per received frame
+    // Drawn as an oscilloscope shows the line, with these settings; none: the cells.
+    std::optional<frame::ScopeSettings> scope;
 };
 
 // The frames of a text placed in rows of whole frames, the rows on pages. Every unit is a

@@ -2,6 +2,7 @@
 
 #include "drawing.h"
 #include "output_file.h"
+#include "scope_handout.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -9,6 +10,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <functional>
+#include <memory>
 
 namespace quarnel::document {
 
@@ -17,23 +20,44 @@ namespace {
 // 150 dpi: the PNG's text is as sharp as a printed page's for a projector or a slide.
 constexpr double kPngPixelsPerPoint = 150.0 / 72.0;
 
+// The pages of a handout, drawn as cells or as a scope's screen, as every writer takes them.
+struct HandoutPages {
+    QSizeF size;
+    int count = 1;
+    QString title;
+    QString description;
+    std::function<void(QPainter&, int)> render;
+};
+
+HandoutPages handoutPages(const HandoutContent& content, HandoutLayout::Pages pages) {
+    if (content.scope) {
+        auto scope = std::make_shared<const ScopeHandout>(content);
+        return {ScopeHandout::pageSize(), 1, QStringLiteral("La ligne série à l'oscilloscope"),
+                QString(), [scope](QPainter& painter, int) { scope->render(painter); }};
+    }
+    auto layout = std::make_shared<const HandoutLayout>(content, pages);
+    return {layout->pageSize(), layout->pageCount(),
+            content.title + QStringLiteral(" : ") + content.formatLine, content.levels,
+            [layout](QPainter& painter, int page) { layout->render(painter, page); }};
+}
+
 } // namespace
 
 void writeSvg(const HandoutContent& content, QIODevice& device) {
-    const HandoutLayout layout(content, HandoutLayout::Pages::OnePage);
+    const HandoutPages pages = handoutPages(content, HandoutLayout::Pages::OnePage);
     QBuffer drawn;
     drawn.open(QIODevice::WriteOnly);
     {
         QSvgGenerator svg;
         svg.setOutputDevice(&drawn);
         svg.setResolution(72); // one SVG unit is one point
-        svg.setSize(layout.pageSize().toSize());
-        svg.setViewBox(QRectF(QPointF(0, 0), layout.pageSize()));
-        svg.setTitle(content.title + QStringLiteral(" : ") + content.formatLine);
-        svg.setDescription(content.levels);
+        svg.setSize(pages.size.toSize());
+        svg.setViewBox(QRectF(QPointF(0, 0), pages.size));
+        svg.setTitle(pages.title);
+        svg.setDescription(pages.description);
         QPainter painter(&svg);
-        painter.fillRect(QRectF(QPointF(0, 0), layout.pageSize()), Qt::white);
-        layout.render(painter, 0);
+        painter.fillRect(QRectF(QPointF(0, 0), pages.size), Qt::white);
+        pages.render(painter, 0);
     }
     // The generator names the font's family alone; a browser that lacks it then falls back on
     // a font of its own choosing, often a monospace one too wide for the cells.
@@ -45,23 +69,20 @@ void writeSvg(const HandoutContent& content, QIODevice& device) {
 }
 
 void writePdf(const HandoutContent& content, QIODevice& device) {
-    const HandoutLayout layout(content, HandoutLayout::Pages::A4);
-    writePdfPages(device, content.title + QStringLiteral(" : ") + content.formatLine,
-                  QPageLayout::Landscape, layout.pageCount(),
-                  [&](QPainter& painter, int page) { layout.render(painter, page); });
+    const HandoutPages pages = handoutPages(content, HandoutLayout::Pages::A4);
+    writePdfPages(device, pages.title, QPageLayout::Landscape, pages.count, pages.render);
 }
 
 void renderHandoutPages(const HandoutContent& content, QPagedPaintDevice& device) {
-    const HandoutLayout layout(content, HandoutLayout::Pages::A4);
+    const HandoutPages pages = handoutPages(content, HandoutLayout::Pages::A4);
     device.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
-    renderPages(device, layout.pageCount(),
-                [&](QPainter& painter, int page) { layout.render(painter, page); });
+    renderPages(device, pages.count, pages.render);
 }
 
 void writePng(const HandoutContent& content, QIODevice& device) {
-    const HandoutLayout layout(content, HandoutLayout::Pages::OnePage);
-    const QSizeF size = layout.pageSize() * kPngPixelsPerPoint;
+    const HandoutPages pages = handoutPages(content, HandoutLayout::Pages::OnePage);
+    const QSizeF size = pages.size * kPngPixelsPerPoint;
     QImage image(size.toSize(), QImage::Format_RGB32);
     if (image.isNull())
         throw OutputError("l'image est trop grande pour la mémoire disponible");
@@ -71,7 +92,7 @@ void writePng(const HandoutContent& content, QIODevice& device) {
     {
         QPainter painter(&image);
         painter.scale(kPngPixelsPerPoint, kPngPixelsPerPoint);
-        layout.render(painter, 0);
+        pages.render(painter, 0);
     }
     if (!image.save(&device, "PNG"))
         throw OutputError("l'image PNG n'a pas pu être écrite");

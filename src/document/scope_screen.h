@@ -1,6 +1,8 @@
 #pragma once
 
 #include "frame_format.h"
+#include "line_timeline.h"
+#include "scope_settings.h"
 
 #include <QRectF>
 #include <QString>
@@ -11,10 +13,15 @@ class QPainter;
 namespace quarnel::document {
 
 // A line as an oscilloscope shows it: a graticule of 10 × 8 divisions, a time base and a
-// vertical scale in 1-2-5 steps, the trigger on the first falling edge at a fixed place.
-inline constexpr int kScopeColumns = 10;
-inline constexpr int kScopeRows = 8;
-inline constexpr double kScopeTriggerDiv = 1; // divisions from the left edge
+// vertical scale in 1-2-5 steps, the trigger on the first start bit's edge at a chosen place.
+using frame::kScopeColumns;
+using frame::kScopeRows;
+
+// The line's voltage at an instant, in seconds after the trigger.
+struct ScopePoint {
+    double seconds;
+    double volts;
+};
 
 // A level held from `seconds` (after the trigger) until the next segment.
 struct ScopeSegment {
@@ -22,24 +29,55 @@ struct ScopeSegment {
     bool mark;
 };
 
+// What the screen draws. The trace is a polyline in time order: two points at one instant
+// draw a vertical edge, and the line holds its first level before the first point and its
+// last one after the last. Any model of the line (ideal levels, a cable's slopes) gives one.
 struct ScopeScreen {
-    std::vector<ScopeSegment> line; // the first segment starts at 0, the trigger
-    frame::LineLevels levels;
+    std::vector<ScopePoint> trace;
     double secondsPerDiv = 1;
     double voltsPerDiv = 1;
     double zeroDiv = 0; // divisions of 0 V above the screen's centre line
+    double triggerDiv = frame::ScopeSettings().triggerDiv;
+    double shiftDivs = 0;
+    // The start bit's edge, where the scope triggers, rises in volts on RS-232 and falls on TTL.
+    bool triggerRises = false;
+
+    double secondsAtLeft() const { return (shiftDivs - triggerDiv) * secondsPerDiv; }
 };
 
-// The time base that shows `lastEdgeSeconds` after the trigger on the screen, the vertical
-// scale that shows both levels, 0 V centred for RS-232 and low for TTL.
-ScopeScreen scopeScreen(std::vector<ScopeSegment> line, const frame::LineLevels& levels,
-                        double lastEdgeSeconds);
+// Ideal levels: vertical edges between the segments, the first level held before them.
+std::vector<ScopePoint> levelTrace(const std::vector<ScopeSegment>& line,
+                                   const frame::LineLevels& levels);
+
+// The cells of a line (as forEachPlacedBit places them, flipped bits included) as ideal
+// levels, the time counted from the first fall from mark to space, where the scope triggers.
+std::vector<ScopePoint> cellTrace(const std::vector<frame::PlacedBit>& cells,
+                                  const frame::FrameFormat& format);
+
+// The trace's voltage at an instant: between two points on the straight line that joins them,
+// on a vertical edge the level after it.
+double voltsAt(const std::vector<ScopePoint>& trace, double seconds);
+
+// The screen with the settings given; a step of 0 is chosen: the time base that shows the last
+// change of the trace on the screen, the vertical scale that shows both levels, 0 V centred
+// for RS-232 and low for TTL.
+ScopeScreen scopeScreen(std::vector<ScopePoint> trace, const frame::LineLevels& levels,
+                        const frame::ScopeSettings& settings = {});
 
 // The screen, the trace, the trigger mark; nothing that names a bit or a time.
 void drawScopeScreen(QPainter& painter, const QRectF& screen, const ScopeScreen& scope);
 
+// "20 µs/div     2 V/div     déclenchement : front montant, en T", as a scope shows its
+// settings, written in a band under the screen.
+void drawScopeSettings(QPainter& painter, const QRectF& band, const ScopeScreen& scope);
+
 // "20 µs/div", "2 V/div": the settings as the scope prints them.
 QString timePerDivText(double secondsPerDiv);
 QString voltsPerDivText(double voltsPerDiv);
+
+// What a cursor reads, two decimals in the unit that suits: "52,08 µs", "19,20 kHz", "-5,00 V".
+QString timeReading(double seconds);
+QString frequencyReading(double hertz);
+QString voltsReading(double volts);
 
 } // namespace quarnel::document

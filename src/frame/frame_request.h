@@ -5,6 +5,7 @@
 #include "line_timeline.h"
 #include "physical_line.h"
 #include "receiver.h"
+#include "scope_settings.h"
 #include "text_values.h"
 
 #include <cstdint>
@@ -46,6 +47,8 @@ struct FrameRequest {
     std::optional<ReceiverRate> receiver; // none: a receiver at the sender's rate
     std::uint64_t sampleRate = 0;         // CSV samples per second
     std::optional<PhysicalLine> physical; // none: ideal square edges, as sent
+    // Handouts drawn as an oscilloscope shows the line; none: the frames' cells.
+    std::optional<ScopeSettings> scope;
 };
 
 // An exercise sheet: how many exercises, drawn from which seed, of which kinds, in which

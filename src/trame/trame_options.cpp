@@ -2,6 +2,7 @@
 
 #include "exercise_set.h"
 #include "frame_options.h"
+#include "scope_options.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -58,6 +59,8 @@ QString helpText() {
     for (const OptionSpec& option : frameOptions())
         text += helpLine(option);
     for (const OptionSpec& option : kFileOptions)
+        text += helpLine(option);
+    for (const OptionSpec& option : kScopeOptions)
         text += helpLine(option);
     text += helpLine(mismatchOption());
     for (const OptionSpec& option : physicalOptions())
@@ -291,6 +294,7 @@ TrameRequest requestFrom(const QCommandLineParser& parser) {
         request.sampleRate = wholeNumber(QStringLiteral("frequence"), value("frequence"), 1,
                                          4'000'000'000ull, QStringLiteral("de 1 à 4000000000 Hz"));
     request.beginAtRight = isSet("debut-a-droite");
+    readScopeOptions(parser, request);
     request.outputPath =
         parser.isSet(QStringLiteral("o")) ? parser.value(QStringLiteral("o")) : QStringLiteral("-");
     if (request.outputPath.isEmpty())
@@ -320,6 +324,14 @@ TrameRequest requestFrom(const QCommandLineParser& parser) {
         request.writeFile = parser.isSet(QStringLiteral("o"));
     }
     request.kind = outputKind(parser, request.outputPath);
+    // The scope draws a text's line as a handout does, time running left to right.
+    if (request.scope && (request.task != TrameRequest::Task::Frames || !request.writeFile ||
+                          !isHandout(request.kind)))
+        throw BadValue{QStringLiteral("--ecran oscilloscope dessine un document : donnez un "
+                                      "texte et -o FICHIER en svg, pdf ou png")};
+    if (request.scope && request.beginAtRight)
+        throw BadValue{QStringLiteral("--debut-a-droite va avec --ecran trames : l'oscilloscope "
+                                      "montre le temps de gauche à droite")};
     if (request.task == TrameRequest::Task::Exercises) {
         if (!parser.isSet(QStringLiteral("format")) && !parser.isSet(QStringLiteral("o")))
             request.kind = OutputKind::Pdf;
@@ -342,6 +354,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         QCommandLineOption(QStringList{QStringLiteral("o")}, QString(), QStringLiteral("FICHIER")));
     addOptions(parser, frameOptions());
     addOptions(parser, kFileOptions);
+    addOptions(parser, kScopeOptions);
     addOptions(parser, std::span(&mismatchOption(), 1));
     addOptions(parser, physicalOptions());
     addOptions(parser, kWorkOptions);

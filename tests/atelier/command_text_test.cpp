@@ -3,6 +3,7 @@
 #include "command_text.h"
 #include "frame_document.h"
 #include "receiver.h"
+#include "save_frames.h"
 #include "state_request.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ using namespace quarnel;
 using atelier::AtelierState;
 using Fill = std::function<void(AtelierState&)>;
 Q_DECLARE_METATYPE(Fill)
+Q_DECLARE_METATYPE(quarnel::frame::ScopeSettings)
 
 namespace {
 
@@ -150,6 +152,52 @@ private slots:
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), vcdOfState(expected));
+    }
+
+    // In the scope's view the command draws the same screen into a PDF of its own; the first
+    // bit at the right, which the scope does not draw, is left out.
+    void scopeCommandDrawsTheSameScreen_data() {
+        QTest::addColumn<frame::ScopeSettings>("settings");
+        QTest::addColumn<QString>("words"); // worked by hand
+        QTest::newRow("chosen by the scope")
+            << frame::ScopeSettings{} << "--ecran oscilloscope -o oscilloscope.pdf";
+        QTest::newRow("every setting")
+            << frame::ScopeSettings{0.5e-3, 0.2, 2.5, 4}
+            << "--ecran oscilloscope --temps-div 500us --volts-div 0,2 --declenchement 2,5 "
+               "--decalage 4 -o oscilloscope.pdf";
+        QTest::newRow("nanoseconds and tens of volts")
+            << frame::ScopeSettings{200e-9, 10, 1, 0}
+            << "--ecran oscilloscope --temps-div 200ns --volts-div 10 -o oscilloscope.pdf";
+    }
+
+    void scopeCommandDrawsTheSameScreen() {
+        QFETCH(frame::ScopeSettings, settings);
+        QFETCH(QString, words);
+        AtelierState state;
+        state.text = "Oui";
+        state.request.beginAtRight = true;
+        state.request.scope = settings;
+        const atelier::CommandText command = atelier::commandText(state);
+        QCOMPARE(command.command, "quarnel-trame " + words + " Oui");
+
+        QTemporaryDir folder;
+        QProcess shell;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PATH", QFileInfo(QUARNEL_TRAME).absolutePath() + ":" +
+                                       environment.value("PATH"));
+        shell.setProcessEnvironment(environment);
+        shell.setWorkingDirectory(folder.path());
+        // The same screen as a PNG, whose bytes carry no date.
+        shell.start("sh", {"-c", command.command + " --format png"});
+        QVERIFY(shell.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(shell.readAllStandardError()), QString());
+        QFile drawn(folder.filePath("oscilloscope.pdf"));
+        QVERIFY(drawn.open(QIODevice::ReadOnly));
+        const QString saved = folder.filePath("atelier.png");
+        atelier::writeFrames(state, frame::OutputKind::Png, saved);
+        QFile written(saved);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(drawn.readAll(), written.readAll());
     }
 
     void onlyOptionsThatDiffer() {

@@ -46,6 +46,7 @@ class PrintPictureTest : public QObject {
 
 private slots:
     void printedPagesAreTheCommandsPdf();
+    void printedScopeIsTheCommandsScreen();
     void copiedPictureDecodesToTheText();
 };
 
@@ -80,6 +81,43 @@ void PrintPictureTest::printedPagesAreTheCommandsPdf() {
     QCOMPARE(wordsOf(job->dataPath), wordsOf(pdf));
 }
 
+// In the scope's view the printed page is the command's --ecran oscilloscope page: the same
+// words, and the trace's edges in the same columns of the page drawn at a point a pixel.
+void PrintPictureTest::printedScopeIsTheCommandsScreen() {
+    if (PrivatePrintServer::queue().isEmpty())
+        QSKIP("needs the private print server (the cups fixture)");
+    frame::FrameRequest request;
+    request.format.parity = frame::Parity::None;
+    request.scope = frame::ScopeSettings{20e-6, 5, 0.5, 0};
+    const QStringList before = PrivatePrintServer::capturedJobs();
+    acceptPrintDialogWhenShown();
+    QVERIFY(atelier::printHandout(nullptr, *test::contentOf(QStringLiteral("U"), request)));
+    const auto job = PrivatePrintServer::waitForJobAfter(before);
+    QVERIFY2(job, "no job reached the print server");
+    QString error;
+    const auto printed = test::readPrintedPage(job->dataPath, &error);
+    QVERIFY2(printed, qPrintable(error));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("ecran.pdf"));
+    QProcess command;
+    command.start(QStringLiteral(QUARNEL_TRAME),
+                  {"U", "--parite", "aucune", "--ecran", "oscilloscope", "--temps-div", "20us",
+                   "--volts-div", "5", "--declenchement", "0,5", "-o", pdf});
+    QVERIFY(command.waitForFinished(60000) && command.exitCode() == 0);
+    const auto expected = test::readPrintedPage(pdf, &error);
+    QVERIFY2(expected, qPrintable(error));
+    QCOMPARE(printed->pageCount, 1);
+    QCOMPARE(printed->sizePoints.toSize(), expected->sizePoints.toSize());
+    QCOMPARE(wordsOf(job->dataPath), wordsOf(pdf));
+    const std::vector<int> edges = test::edgeColumns(printed->image);
+    const std::vector<int> expectedEdges = test::edgeColumns(expected->image);
+    QVERIFY(expectedEdges.size() >= 2);
+    QCOMPARE(edges.size(), expectedEdges.size());
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        QVERIFY(std::abs(edges[i] - expectedEdges[i]) <= 1);
+}
+
 void PrintPictureTest::copiedPictureDecodesToTheText() {
     atelier::FrameView view;
     view.resize(1200, 360);
@@ -87,7 +125,7 @@ void PrintPictureTest::copiedPictureDecodesToTheText() {
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.showAll();
-    atelier::copyViewPicture(&view, view);
+    atelier::copyViewPicture(&view, *view.viewport());
     QImage picture;
     QVERIFY(picture.loadFromData(test::readClipboardFromAnotherProgram(QStringLiteral("image/png")), "PNG"));
     // RS-232: the upper level is a 0; the picture shows 2 idle bits and two 8E1 frames.

@@ -152,6 +152,40 @@ private slots:
             QCOMPARE(sigrokReads(written->path), QString("4F 71 69"));
     }
 
+    // In the scope's view a handout is the scope's screen that the command draws with the same
+    // settings; the files of the logic analysers stay the line's.
+    void scopeScreenWrittenAsTheCommandDrawsIt_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("scope"); // the command's options for the same settings
+        const QStringList set = {"--ecran", "oscilloscope", "--temps-div", "50us", "--volts-div",
+                                 "5", "--declenchement", "2,5", "--decalage", "3"};
+        QTest::newRow("png") << "png" << set;
+        QTest::newRow("svg") << "svg" << set;
+        QTest::newRow("pdf, the settings chosen") << "pdf" << QStringList{"--ecran", "oscilloscope"};
+        QTest::newRow("vcd, the line alone") << "vcd" << QStringList{};
+    }
+
+    void scopeScreenWrittenAsTheCommandDrawsIt() {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, scope);
+        QTemporaryDir folder;
+        AtelierState state = stateOf({"--debit", "9600"}, "Oui");
+        state.request.scope = scope.contains("--temps-div")
+                                  ? frame::ScopeSettings{50e-6, 5, 2.5, 3}
+                                  : frame::ScopeSettings{};
+        state.request.timing.faultsByFrame[1].flippedData = 0b100;
+        DialogAnswerer answerer({saveAs("ecran." + kind)});
+        const auto written = atelier::saveFramesAs(nullptr, state, {folder.path()});
+        QVERIFY(written);
+
+        const QString expected = folder.filePath("trame." + kind);
+        const TrameRun trame = runTrame(scope + QStringList{"--debit", "9600", "--inverser", "2",
+                                                            "--trame", "2", "-o", expected,
+                                                            "Oui"});
+        QCOMPARE(trame.errors, QString());
+        QCOMPARE(withoutDate(contents(written->path)), withoutDate(contents(expected)));
+    }
+
     void errorsAreShownAndNothingIsWritten_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("typed");

@@ -71,6 +71,30 @@ inline std::vector<bool> upperLevelByColumn(const QImage& image) {
     return upper;
 }
 
+// Columns of the picture that a vertical edge of the trace fills: the trace's blue covers
+// more than half of its height there. Each edge's column is the first of its run.
+inline std::vector<int> edgeColumns(const QImage& image) {
+    int top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (isCurve(image.pixel(x, y))) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    std::vector<int> edges;
+    bool inEdge = false;
+    for (int x = 0; x < image.width(); ++x) {
+        int count = 0;
+        for (int y = top; y <= bottom; ++y)
+            count += isCurve(image.pixel(x, y));
+        const bool edge = count > (bottom - top) / 2;
+        if (edge && !inEdge)
+            edges.push_back(x);
+        inEdge = edge;
+    }
+    return edges;
+}
+
 // sigrok's reading of a line sampled once a pixel, at `samplesPerBit` pixels a bit.
 inline QStringList decodeLine(const std::vector<bool>& mark, double samplesPerBit, const QString& uart) {
     QTemporaryDir dir;

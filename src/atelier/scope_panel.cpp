@@ -1,0 +1,167 @@
+#include "scope_panel.h"
+
+#include "scope_handout.h"
+#include "scope_view.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace quarnel::atelier {
+
+namespace {
+
+// "Auto", then every 1-2-5 step the options take; the step in seconds or volts as item data.
+QComboBox* stepBox(const QString& name, double least, double most, QString (*text)(double),
+                   QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setAccessibleName(name);
+    box->addItem(QStringLiteral("Auto"), 0.0);
+    for (double step : frame::oneTwoFiveSteps(least, most))
+        box->addItem(text(step), step);
+    return box;
+}
+
+// The step's entry, "Auto" for a step of 0.
+void selectStep(QComboBox* box, double step) {
+    int index = 0;
+    for (int i = 1; i < box->count(); ++i)
+        if (std::abs(box->itemData(i).toDouble() - step) <= step * 1e-6)
+            index = i;
+    box->setCurrentIndex(index);
+}
+
+QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+ScopePanel::ScopePanel(QWidget* parent) : QWidget(parent) {
+    timePerDiv_ = stepBox(QStringLiteral("Temps/div"), frame::kLeastSecondsPerDiv,
+                          frame::kMostSecondsPerDiv, document::timePerDivText, this);
+    voltsPerDiv_ = stepBox(QStringLiteral("Volts/div"), frame::kLeastVoltsPerDiv,
+                           frame::kMostVoltsPerDiv, document::voltsPerDivText, this);
+    trigger_ = new QDoubleSpinBox(this);
+    trigger_->setAccessibleName(QStringLiteral("Position du déclenchement"));
+    trigger_->setRange(0, document::kScopeColumns);
+    trigger_->setSingleStep(0.5);
+    trigger_->setDecimals(1);
+    trigger_->setSuffix(QStringLiteral(" div"));
+    trigger_->setValue(frame::ScopeSettings{}.triggerDiv);
+    view_ = new ScopeView(this);
+    view_->setAccessibleName(QStringLiteral("Oscilloscope"));
+    view_->setAccessibleDescription(
+        QStringLiteral("L'écran de l'oscilloscope ; deux curseurs, choisis avec 1 et 2, "
+                       "déplacés à la souris ou avec ← et →"));
+    position_ = new QScrollBar(Qt::Horizontal, this);
+    position_->setAccessibleName(QStringLiteral("Position sur la ligne"));
+    position_->setPageStep(document::kScopeColumns);
+    position_->setFocusPolicy(Qt::StrongFocus);
+    cursor1_ = new QLabel(this);
+    cursor2_ = new QLabel(this);
+    delta_ = new QLabel(this);
+    cursor1_->setObjectName(QStringLiteral("curseur1"));
+    cursor2_->setObjectName(QStringLiteral("curseur2"));
+    delta_->setObjectName(QStringLiteral("ecartCurseurs"));
+
+    // The window's other controls hold every other letter of these names: the rest are
+    // reached with Tab, in the order they stand.
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(labelFor(QStringLiteral("Te&mps/div"), timePerDiv_, this));
+    controls->addWidget(timePerDiv_);
+    controls->addSpacing(8);
+    controls->addWidget(labelFor(QStringLiteral("Volts/div"), voltsPerDiv_, this));
+    controls->addWidget(voltsPerDiv_);
+    controls->addSpacing(8);
+    controls->addWidget(labelFor(QStringLiteral("Déclenchement"), trigger_, this));
+    controls->addWidget(trigger_);
+    controls->addStretch(1);
+    auto* readings = new QVBoxLayout;
+    readings->addWidget(cursor1_);
+    readings->addWidget(cursor2_);
+    readings->addWidget(delta_);
+    readings->addStretch(1);
+    auto* row = new QHBoxLayout;
+    auto* screen = new QVBoxLayout;
+    screen->addWidget(view_, 1);
+    auto* positionRow = new QHBoxLayout;
+    positionRow->addWidget(labelFor(QStringLiteral("Position"), position_, this));
+    positionRow->addWidget(position_, 1);
+    screen->addLayout(positionRow);
+    row->addLayout(screen, 1);
+    row->addLayout(readings);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(controls);
+    layout->addLayout(row, 1);
+
+    for (QComboBox* box : {timePerDiv_, voltsPerDiv_})
+        connect(box, &QComboBox::currentIndexChanged, this, &ScopePanel::settingsChanged);
+    connect(trigger_, &QDoubleSpinBox::valueChanged, this, &ScopePanel::settingsChanged);
+    connect(position_, &QScrollBar::valueChanged, this, &ScopePanel::settingsChanged);
+    connect(view_, &ScopeView::cursorsMoved, this, &ScopePanel::showReadings);
+    showReadings();
+}
+
+void ScopePanel::setContent(const document::HandoutContent& content) {
+    const document::ScopeScreen screen = document::contentScope(content);
+    // Far enough to bring the line's end onto the screen, a division from its right edge.
+    const double endDivs =
+        screen.trace.empty()
+            ? 0
+            : screen.trace.back().seconds / screen.secondsPerDiv + screen.triggerDiv + 1;
+    {
+        const QSignalBlocker quiet(position_);
+        position_->setMaximum(std::max(
+            position_->value(),
+            static_cast<int>(std::ceil(std::max(0.0, endDivs - document::kScopeColumns)))));
+    }
+    view_->setScreen(screen);
+}
+
+frame::ScopeSettings ScopePanel::settings() const {
+    frame::ScopeSettings settings;
+    settings.secondsPerDiv = timePerDiv_->currentData().toDouble();
+    settings.voltsPerDiv = voltsPerDiv_->currentData().toDouble();
+    settings.triggerDiv = trigger_->value();
+    settings.shiftDivs = position_->value();
+    return settings;
+}
+
+void ScopePanel::showSettings(const frame::ScopeSettings& settings) {
+    const QSignalBlocker quietTime(timePerDiv_);
+    const QSignalBlocker quietVolts(voltsPerDiv_);
+    const QSignalBlocker quietTrigger(trigger_);
+    const QSignalBlocker quietPosition(position_);
+    selectStep(timePerDiv_, settings.secondsPerDiv);
+    selectStep(voltsPerDiv_, settings.voltsPerDiv);
+    trigger_->setValue(settings.triggerDiv);
+    position_->setMaximum(
+        std::max(position_->maximum(), static_cast<int>(std::ceil(settings.shiftDivs))));
+    position_->setValue(static_cast<int>(std::lround(settings.shiftDivs)));
+}
+
+void ScopePanel::showReadings() {
+    using document::timeReading;
+    const double t1 = view_->cursorSeconds(0);
+    const double t2 = view_->cursorSeconds(1);
+    const double dt = t2 - t1;
+    cursor1_->setText(QStringLiteral("t1 = %1 ; V1 = %2")
+                          .arg(timeReading(t1), document::voltsReading(view_->cursorVolts(0))));
+    cursor2_->setText(QStringLiteral("t2 = %1 ; V2 = %2")
+                          .arg(timeReading(t2), document::voltsReading(view_->cursorVolts(1))));
+    delta_->setText(QStringLiteral("Δt = %1 ; 1/Δt = %2")
+                        .arg(timeReading(dt), dt == 0
+                                                  ? QStringLiteral("—")
+                                                  : document::frequencyReading(1 / std::abs(dt))));
+}
+
+} // namespace quarnel::atelier

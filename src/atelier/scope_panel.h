@@ -1,0 +1,50 @@
+#pragma once
+
+#include "handout.h"
+#include "scope_settings.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QScrollBar;
+
+namespace quarnel::atelier {
+
+class ScopeView;
+
+// "Oscilloscope": the frames on a scope's screen, its settings (Temps/div, Volts/div in 1-2-5
+// steps or chosen to fit, the trigger's place, the screen's place along the line) and what
+// the two cursors read: t1, t2, Δt, 1/Δt and the voltage at each.
+class ScopePanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScopePanel(QWidget* parent = nullptr);
+
+    // The frames to show, drawn with the content's own scope settings.
+    void setContent(const document::HandoutContent& content);
+
+    frame::ScopeSettings settings() const;
+    // The controls set to these settings, without a settingsChanged.
+    void showSettings(const frame::ScopeSettings& settings);
+
+    ScopeView* view() const { return view_; }
+
+signals:
+    void settingsChanged();
+
+private:
+    void showReadings();
+
+    QComboBox* timePerDiv_;
+    QComboBox* voltsPerDiv_;
+    QDoubleSpinBox* trigger_;
+    QScrollBar* position_;
+    ScopeView* view_;
+    QLabel* cursor1_;
+    QLabel* cursor2_;
+    QLabel* delta_;
+};
+
+} // namespace quarnel::atelier

@@ -1,0 +1,130 @@
+#include "scope_view.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace quarnel::atelier {
+
+namespace {
+
+using document::kScopeColumns;
+using document::kScopeRows;
+
+// Room around the screen for the trigger mark above, the 0 V mark left, the settings below.
+constexpr int kLeftRoom = 36;
+constexpr int kRightRoom = 12;
+constexpr int kTopRoom = 18;
+constexpr int kBottomRoom = 28;
+
+// Neither the trace's blue nor the graticule's grey.
+const std::array<QColor, 2> kCursorColours{QColor(220, 100, 0), QColor(0, 150, 70)};
+
+} // namespace
+
+ScopeView::ScopeView(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(kLeftRoom + kRightRoom + 10 * kScopeColumns,
+                   kTopRoom + kBottomRoom + 10 * kScopeRows);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void ScopeView::setScreen(document::ScopeScreen screen) {
+    screen_ = std::move(screen);
+    update();
+    emit cursorsMoved(); // the same places read other times and voltages
+}
+
+QRectF ScopeView::screenRect() const {
+    // Whole pixels a division, so that the graticule's lines fall on pixel columns.
+    const int div = std::max(1, std::min((width() - kLeftRoom - kRightRoom) / kScopeColumns,
+                                         (height() - kTopRoom - kBottomRoom) / kScopeRows));
+    const int left = kLeftRoom + (width() - kLeftRoom - kRightRoom - div * kScopeColumns) / 2;
+    return QRectF(left, kTopRoom, div * kScopeColumns, div * kScopeRows);
+}
+
+void ScopeView::setCursorDiv(int cursor, double div) {
+    cursorDivs_[static_cast<std::size_t>(cursor)] = std::clamp(div, 0.0, double(kScopeColumns));
+    update();
+    emit cursorsMoved();
+}
+
+double ScopeView::cursorSeconds(int cursor) const {
+    return screen_.secondsAtLeft() + cursorDiv(cursor) * screen_.secondsPerDiv;
+}
+
+double ScopeView::cursorVolts(int cursor) const {
+    return document::voltsAt(screen_.trace, cursorSeconds(cursor));
+}
+
+double ScopeView::divAt(double x) const {
+    const QRectF screen = screenRect();
+    return (x - screen.left()) / screen.width() * kScopeColumns;
+}
+
+double ScopeView::cursorX(int cursor) const {
+    const QRectF screen = screenRect();
+    return screen.left() + cursorDiv(cursor) / kScopeColumns * screen.width();
+}
+
+void ScopeView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF screen = screenRect();
+    document::drawScopeScreen(painter, screen, screen_);
+    document::drawScopeSettings(
+        painter, QRectF(screen.left(), screen.bottom() + 6, screen.width(), 16), screen_);
+    // Cursors on pixel columns, the chosen one solid, as sharp as the edges they are put on.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int cursor : {0, 1}) {
+        const double x = std::floor(cursorX(cursor));
+        QPen pen(kCursorColours[static_cast<std::size_t>(cursor)], 1,
+                 cursor == active_ ? Qt::SolidLine : Qt::DashLine);
+        painter.setPen(pen);
+        painter.drawLine(QPointF(x, screen.top()), QPointF(x, screen.bottom()));
+        painter.drawText(QRectF(x + 3, screen.bottom() - 16, 12, 14),
+                         Qt::AlignLeft | Qt::AlignVCenter, QString::number(cursor + 1));
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void ScopeView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    const double x = event->position().x();
+    active_ = std::abs(x - cursorX(0)) <= std::abs(x - cursorX(1)) ? 0 : 1;
+    setCursorDiv(active_, divAt(std::floor(x) + 0.5));
+}
+
+void ScopeView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton)
+        setCursorDiv(active_, divAt(std::floor(event->position().x()) + 0.5));
+}
+
+void ScopeView::keyPressEvent(QKeyEvent* event) {
+    const double pixelDivs = kScopeColumns / screenRect().width();
+    const double step = event->modifiers() & Qt::ShiftModifier ? 0.2 : pixelDivs;
+    switch (event->key()) {
+    case Qt::Key_1:
+    case Qt::Key_2:
+        active_ = event->key() == Qt::Key_1 ? 0 : 1;
+        update();
+        emit cursorsMoved();
+        return;
+    case Qt::Key_Left:
+        return setCursorDiv(active_, cursorDiv(active_) - step);
+    case Qt::Key_Right:
+        return setCursorDiv(active_, cursorDiv(active_) + step);
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+} // namespace quarnel::atelier

@@ -1,0 +1,113 @@
+#include "scope_options.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace quarnel::trame {
+
+namespace {
+
+struct Unit {
+    const char* name;
+    double size;
+};
+
+// A number and its unit, the unit one of `units` ("" for a bare number); the value in the
+// base unit, or none.
+std::optional<double> withUnit(const QString& given, std::initializer_list<Unit> units) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*([0-9]+(?:[.,][0-9]+)?)\\s*([a-zA-Zµ]*)\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(given);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const std::optional<double> number = decimal(match.captured(1));
+    for (const Unit& unit : units)
+        if (number && match.captured(2) == QString::fromUtf8(unit.name))
+            return *number * unit.size;
+    return std::nullopt;
+}
+
+// A 1-2-5 step between the limits, or BadValue naming `what`.
+double step(const QString& option, const QString& given, std::optional<double> value, double least,
+            double most, const QString& what) {
+    const double found =
+        value ? frame::matchingStep(*value, frame::oneTwoFiveSteps(least, most)) : 0;
+    if (found == 0)
+        throw BadValue{QStringLiteral("--%1 : %2 n'est pas un pas 1-2-5 d'oscilloscope (%3)")
+                           .arg(option, quoted(given), what)};
+    return found;
+}
+
+double divisions(const QString& option, const QString& given, double most) {
+    const std::optional<double> value = decimal(given);
+    if (!value || !std::isfinite(*value) || *value < 0 || *value > most)
+        throw BadValue{QStringLiteral("--%1 : %2 n'est pas un nombre de divisions de 0 à %3")
+                           .arg(option, quoted(given), QString::number(most, 'f', 0))};
+    return *value;
+}
+
+// "20us", "0,5ms", "2": a number as the options take it back, in the largest unit where it is
+// whole.
+QString numberWord(double value, std::initializer_list<Unit> units) {
+    for (const Unit& unit : units) {
+        const double inUnit = value / unit.size;
+        if (inUnit >= 1 - 1e-9 || unit.size == (units.end() - 1)->size)
+            return QString::number(inUnit, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(',')) +
+                   QString::fromUtf8(unit.name);
+    }
+    return {};
+}
+
+} // namespace
+
+void readScopeOptions(const QCommandLineParser& parser, frame::FrameRequest& request) {
+    const auto isSet = [&](const char* name) { return parser.isSet(QLatin1String(name)); };
+    const auto value = [&](const char* name) { return parser.value(QLatin1String(name)); };
+    const bool scope = isSet("ecran") && choice<bool>(QStringLiteral("ecran"), value("ecran"),
+                                                      {{"trames", false}, {"oscilloscope", true}});
+    if (!scope) {
+        for (const char* option : {"temps-div", "volts-div", "declenchement", "decalage"})
+            if (isSet(option))
+                throw BadValue{
+                    QStringLiteral("--%1 va avec --ecran oscilloscope").arg(QLatin1String(option))};
+        return;
+    }
+    frame::ScopeSettings settings;
+    if (isSet("temps-div"))
+        settings.secondsPerDiv =
+            step(QStringLiteral("temps-div"), value("temps-div"),
+                 withUnit(value("temps-div"),
+                          {{"s", 1}, {"ms", 1e-3}, {"us", 1e-6}, {"µs", 1e-6}, {"ns", 1e-9}}),
+                 frame::kLeastSecondsPerDiv, frame::kMostSecondsPerDiv,
+                 QStringLiteral("de 10ns à 10s, l'unité collée ou non : 20us, 0,5ms, 1s"));
+    if (isSet("volts-div"))
+        settings.voltsPerDiv = step(QStringLiteral("volts-div"), value("volts-div"),
+                                    withUnit(value("volts-div"), {{"", 1}, {"V", 1}, {"mV", 1e-3}}),
+                                    frame::kLeastVoltsPerDiv, frame::kMostVoltsPerDiv,
+                                    QStringLiteral("de 0,01 à 50 V : 0,5, 2, 5V"));
+    if (isSet("declenchement"))
+        settings.triggerDiv = divisions(QStringLiteral("declenchement"), value("declenchement"),
+                                        frame::kScopeColumns);
+    if (isSet("decalage"))
+        settings.shiftDivs =
+            divisions(QStringLiteral("decalage"), value("decalage"), frame::kMostShiftDivs);
+    request.scope = settings;
+}
+
+QStringList scopeOptionWords(const frame::ScopeSettings& settings) {
+    const frame::ScopeSettings defaults;
+    QStringList words{QStringLiteral("--ecran"), QStringLiteral("oscilloscope")};
+    if (settings.secondsPerDiv > 0)
+        words << QStringLiteral("--temps-div")
+              << numberWord(settings.secondsPerDiv,
+                            {{"s", 1}, {"ms", 1e-3}, {"us", 1e-6}, {"ns", 1e-9}});
+    if (settings.voltsPerDiv > 0)
+        words << QStringLiteral("--volts-div") << numberWord(settings.voltsPerDiv, {{"", 1}});
+    if (settings.triggerDiv != defaults.triggerDiv)
+        words << QStringLiteral("--declenchement") << numberWord(settings.triggerDiv, {{"", 1}});
+    if (settings.shiftDivs != defaults.shiftDivs)
+        words << QStringLiteral("--decalage") << numberWord(settings.shiftDivs, {{"", 1}});
+    return words;
+}
+
+} // namespace quarnel::trame

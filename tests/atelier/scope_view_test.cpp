@@ -1,0 +1,286 @@
+// The atelier's oscilloscope read as a student reads a real one: edges found in the pixels of
+// the screen, the cursors put on them with a mouse drag and with the keys, and the times they
+// read compared with bit times worked by hand.
+#include "atelier_window.h"
+#include "scope_panel.h"
+#include "scope_view.h"
+#include "user_input.h"
+#include "view_test_support.h"
+
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+using namespace quarnel;
+using atelier::AtelierState;
+using atelier::AtelierWindow;
+using atelier::ScopeView;
+
+namespace {
+
+// The column a cursor is drawn in, found by its colour.
+int columnOf(const QImage& image, QColor colour) {
+    int best = -1, most = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            count += image.pixelColor(x, y) == colour;
+        if (count > most) {
+            most = count;
+            best = x;
+        }
+    }
+    return best;
+}
+
+// The left and right ends of the screen's frame: its top line is the first row that a grey
+// darker than the graticule's runs along for most of the picture's width.
+std::pair<double, double> frameColumns(const QImage& image) {
+    const auto frameGrey = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.red() < 170 && std::abs(c.red() - c.blue()) < 20 &&
+               std::abs(c.red() - c.green()) < 20;
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        int first = -1, last = -1, count = 0;
+        for (int x = 0; x < image.width(); ++x)
+            if (frameGrey(x, y)) {
+                first = first < 0 ? x : first;
+                last = x;
+                ++count;
+            }
+        if (count > image.width() / 2)
+            return {first, last};
+    }
+    return {-1, -1};
+}
+
+// "Δt = 52,08 µs ; 1/Δt = 19,20 kHz": Δt in microseconds, and the rate in bit/s.
+std::pair<double, double> readDelta(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^Δt = (-?[0-9]+,[0-9]{2}) µs ; 1/Δt = ([0-9]+,[0-9]{2}) kHz$"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch())
+        return {-1, -1};
+    const auto number = [&](int i) { return match.captured(i).replace(',', '.').toDouble(); };
+    return {number(1), number(2) * 1000};
+}
+
+} // namespace
+
+class ScopeViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cursorsOnTheEdgesReadTheBitTime_data() {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<double>("secondsPerDiv");
+        QTest::addColumn<double>("bitMicroseconds"); // worked by hand: 1 / rate
+        QTest::addColumn<QString>("frequency");      // 1/Δt as the panel writes it
+        QTest::newRow("9600 bit/s") << 9600 << 20e-6 << 104.17 << "9,60 kHz";
+        QTest::newRow("19200 bit/s") << 19200 << 10e-6 << 52.08 << "19,20 kHz";
+        QTest::newRow("115200 bit/s") << 115200 << 2e-6 << 8.68 << "115,2";
+    }
+
+    // "U" sent 8N1 changes level at every bit: the first two edges on the screen are one bit
+    // apart. Cursor 1 is dragged onto the first, cursor 2 walked onto the second with →.
+    void cursorsOnTheEdgesReadTheBitTime() {
+        QFETCH(int, rate);
+        QFETCH(double, secondsPerDiv);
+        QFETCH(double, bitMicroseconds);
+        QFETCH(QString, frequency);
+        AtelierState state;
+        state.text = "U";
+        state.request.format.bitRate = static_cast<std::uint32_t>(rate);
+        state.request.format.parity = frame::Parity::None;
+        state.request.scope = frame::ScopeSettings{secondsPerDiv, 0, 1, 0};
+        AtelierWindow window;
+        window.setState(state);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ScopeView* view = window.scopePanel()->view();
+        QVERIFY(view->isVisible());
+
+        const std::vector<int> edges = test::edgeColumns(view->grab().toImage());
+        QVERIFY2(edges.size() >= 2, qPrintable(QString::number(edges.size())));
+        const int y = static_cast<int>(view->screenRect().center().y());
+
+        // Cursor 1 (it starts at 2 divisions, right of the trigger) grabbed and dragged.
+        const QImage before = view->grab().toImage();
+        const int cursor1 = columnOf(before, QColor(220, 100, 0));
+        QWindow* top = window.windowHandle();
+        const auto at = [&](int x) { return view->mapTo(&window, QPoint(x, y)); };
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::mousePress(top, Qt::LeftButton, {}, at(cursor1));
+        for (int x = cursor1; x != edges[0]; x += edges[0] < cursor1 ? -1 : 1)
+            QTest::mouseMove(top, at(x));
+        QTest::mouseMove(top, at(edges[0]));
+        QTest::mouseRelease(top, Qt::LeftButton, {}, at(edges[0]));
+        QCOMPARE(columnOf(view->grab().toImage(), QColor(220, 100, 0)), edges[0]);
+
+        // Cursor 2 chosen with its key, then moved a pixel at a time.
+        view->setFocus();
+        QVERIFY(view->hasFocus());
+        user::press(Qt::Key_2);
+        const int cursor2 = columnOf(view->grab().toImage(), QColor(0, 150, 70));
+        for (int i = 0; i < std::abs(edges[1] - cursor2); ++i)
+            user::press(edges[1] > cursor2 ? Qt::Key_Right : Qt::Key_Left);
+        QCOMPARE(columnOf(view->grab().toImage(), QColor(0, 150, 70)), edges[1]);
+
+        auto* delta = window.findChild<QLabel*>("ecartCurseurs");
+        QVERIFY(delta);
+        const auto [dt, hertz] = readDelta(delta->text());
+        // One pixel of the screen in time, and the reading's last decimal.
+        const double pixel =
+            secondsPerDiv * 1e6 * document::kScopeColumns / view->screenRect().width();
+        QVERIFY2(std::abs(dt - bitMicroseconds) <= pixel + 0.01,
+                 qPrintable(QString("%1 read, %2 by hand, a pixel %3")
+                                .arg(dt)
+                                .arg(bitMicroseconds)
+                                .arg(pixel)));
+        QVERIFY2(std::abs(hertz - rate) <= rate * (pixel + 0.01) / bitMicroseconds,
+                 qPrintable(delta->text()));
+        if (std::abs(dt - bitMicroseconds) < 0.005)
+            QVERIFY2(delta->text().contains(frequency), qPrintable(delta->text()));
+
+        // Cursor 1 walked into the middle of the start bit: half a bit after the trigger, at
+        // +5 V (RS-232 sends a 0 at +5 V).
+        user::press(Qt::Key_1);
+        for (int i = 0; i < (edges[1] - edges[0]) / 2; ++i)
+            user::press(Qt::Key_Right);
+        static const QRegularExpression reading(
+            QStringLiteral("^t1 = (-?[0-9]+,[0-9]{2}) µs ; V1 = (-?[0-9]+,[0-9]{2}) V$"));
+        const auto match = reading.match(window.findChild<QLabel*>("curseur1")->text());
+        QVERIFY2(match.hasMatch(), qPrintable(window.findChild<QLabel*>("curseur1")->text()));
+        const double t1 = match.captured(1).replace(',', '.').toDouble();
+        QVERIFY2(std::abs(t1 - bitMicroseconds / 2) <= 2 * pixel + 0.01,
+                 qPrintable(match.captured(0)));
+        QCOMPARE(match.captured(2), QString("5,00"));
+    }
+
+    // A trace of (time, volts) points with slopes, as a model of the cable gives it: a cursor
+    // reads the voltage on the straight line between two points. A ramp from -5 V to +5 V over
+    // 20 µs, 10 µs a division, the trigger at the left edge: by hand, 0 V at 10 µs, 2,5 V at
+    // 15 µs, and the levels held before and after the ramp.
+    void cursorReadsTheVoltageOnASlope_data() {
+        QTest::addColumn<double>("div");
+        QTest::addColumn<double>("volts");
+        QTest::newRow("middle of the ramp") << 1.0 << 0.0;
+        QTest::newRow("three quarters up") << 1.5 << 2.5;
+        QTest::newRow("after the ramp, held") << 4.0 << 5.0;
+    }
+
+    void cursorReadsTheVoltageOnASlope() {
+        QFETCH(double, div);
+        QFETCH(double, volts);
+        ScopeView view;
+        view.resize(640, 480);
+        document::ScopeScreen screen;
+        screen.trace = {{0, -5}, {20e-6, 5}};
+        screen.secondsPerDiv = 10e-6;
+        screen.voltsPerDiv = 2;
+        screen.triggerDiv = 0;
+        view.setScreen(screen);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRectF rect = view.screenRect();
+        const int x = static_cast<int>(rect.left() + div * rect.width() / document::kScopeColumns);
+        QTest::mouseClick(&view, Qt::LeftButton, {},
+                          QPoint(x, static_cast<int>(rect.center().y())));
+        // The ramp climbs 0,5 V a microsecond; a pixel is 10 µs over a tenth of the width.
+        const double pixelVolts = 0.5 * 10 * document::kScopeColumns / rect.width();
+        QVERIFY2(std::abs(view.cursorVolts(view.activeCursor()) - volts) <= pixelVolts,
+                 qPrintable(QString::number(view.cursorVolts(view.activeCursor()))));
+    }
+
+    // F6 from any control shows the scope and back; saving and printing follow the view shown.
+    void f6SwitchesTheView() {
+        AtelierWindow window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(!window.state().request.scope);
+        user::press(Qt::Key_F6);
+        QVERIFY(window.scopePanel()->isVisible());
+        QVERIFY(window.state().request.scope);
+        QVERIFY(window.content()->scope);
+        user::press(Qt::Key_F6);
+        QVERIFY(!window.scopePanel()->isVisible());
+        QVERIFY(!window.state().request.scope);
+    }
+
+    // The trigger's place typed into its box moves the first edge there, found in the pixels
+    // against the screen's frame; the screen moved along the line by the position bar's keys.
+    void triggerPlaceTypedMovesTheFirstEdge_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("steps"); // clicks on the position bar's arrow: a division each
+        QTest::addColumn<double>("edgeDiv");
+        QTest::newRow("at 2,5 divisions") << "2,5" << 0 << 2.5;
+        QTest::newRow("half a division from the left edge") << "0,5" << 0 << 0.5;
+        QTest::newRow("at 8 divisions") << "8" << 0 << 8.0;
+        QTest::newRow("at 5 divisions, the screen moved 2 along") << "5" << 2 << 3.0;
+    }
+
+    void triggerPlaceTypedMovesTheFirstEdge() {
+        QFETCH(QString, typed);
+        QFETCH(int, steps);
+        QFETCH(double, edgeDiv);
+        AtelierState state;
+        state.text = "U";
+        state.request.format.parity = frame::Parity::None;
+        state.request.scope = frame::ScopeSettings{10e-6, 0, 1, 0};
+        AtelierWindow window;
+        window.setState(state);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* trigger = window.findChild<QDoubleSpinBox*>();
+        for (auto* box : window.findChildren<QDoubleSpinBox*>())
+            if (box->accessibleName() == "Position du déclenchement")
+                trigger = box;
+        trigger->setFocus();
+        user::press(Qt::Key_A, Qt::ControlModifier);
+        user::type(typed);
+        user::press(Qt::Key_Return);
+        QCOMPARE(window.state().request.scope->triggerDiv, trigger->value());
+        // The bar's right arrow clicked: a division a click.
+        for (auto* bar : window.findChildren<QScrollBar*>())
+            if (bar->accessibleName() == "Position sur la ligne") {
+                QStyleOptionSlider option;
+                option.initFrom(bar);
+                option.orientation = Qt::Horizontal;
+                option.minimum = bar->minimum();
+                option.maximum = bar->maximum();
+                option.sliderPosition = bar->value();
+                option.sliderValue = bar->value();
+                option.singleStep = bar->singleStep();
+                option.pageStep = bar->pageStep();
+                const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                                 QStyle::SC_ScrollBarAddLine, bar);
+                for (int i = 0; i < steps; ++i)
+                    user::click(bar, arrow.center());
+            }
+        QCOMPARE(window.state().request.scope->shiftDivs, double(steps));
+
+        ScopeView* view = window.scopePanel()->view();
+        const QImage picture = view->grab().toImage();
+        const auto [left, right] = frameColumns(picture);
+        QVERIFY(left >= 0 && right > left);
+        QVERIFY(std::abs(right - left - view->screenRect().width()) <= 1);
+        const std::vector<int> edges = test::edgeColumns(picture);
+        QVERIFY(!edges.empty());
+        const double div = (right - left) / 10.0;
+        QVERIFY2(
+            std::abs(edges.front() - (left + edgeDiv * div)) <= 2,
+            qPrintable(
+                QString("edge at %1, frame %2 to %3").arg(edges.front()).arg(left).arg(right)));
+    }
+};
+
+QTEST_MAIN(ScopeViewTest)
+#include "scope_view_test.moc"
