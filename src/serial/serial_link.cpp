@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopedValueRollback>
 
 #ifdef Q_OS_UNIX
 #include <termios.h>
@@ -40,6 +41,18 @@ void askDriverToMarkErrors(QSerialPort& port) {
 #endif
 }
 
+// Qt takes a bare name for one in /dev; a path the user gives, relative too, is a path.
+QString deviceLocation(const QString& portName) {
+    const QFileInfo file(portName);
+    const bool path = portName.contains(QLatin1Char('/')) ||
+                      (!QFileInfo::exists(QStringLiteral("/dev/") + portName) && file.exists());
+    return path ? file.absoluteFilePath() : QStringLiteral("/dev/") + portName;
+}
+
+bool isPseudoTerminal(const QString& location) {
+    return QFileInfo(location).canonicalFilePath().startsWith(QLatin1String("/dev/pts/"));
+}
+
 } // namespace
 
 SerialLink::SerialLink(QObject* parent) : QObject(parent) {
@@ -54,19 +67,26 @@ void SerialLink::open(const QString& portName, const frame::FrameFormat& format)
     settings_ = portSettings(format);
     name_ = portName;
     format_ = format;
-    port_.setPortName(portName);
+    location_ = deviceLocation(portName);
+    port_.setPortName(location_);
+    const QScopedValueRollback quiet(reportsOwnFaults_, true);
     if (!port_.open(QIODevice::ReadWrite))
         throw PortError{faultMessage(port_.error())};
-    const bool set = port_.setFlowControl(QSerialPort::NoFlowControl) &&
-                     port_.setDataBits(settings_.dataBits) && port_.setParity(settings_.parity) &&
-                     port_.setStopBits(settings_.stopBits);
     if (!port_.setBaudRate(settings_.baudRate))
         fail(QStringLiteral("le pilote du port %1 refuse le débit de %2 bit/s")
                  .arg(name_)
                  .arg(settings_.baudRate));
-    if (!set)
+    // Each is asked even when one before was refused, which a pseudo-terminal does.
+    bool kept = port_.setFlowControl(QSerialPort::NoFlowControl);
+    kept = port_.setDataBits(settings_.dataBits) && kept;
+    kept = port_.setParity(settings_.parity) && kept;
+    kept = port_.setStopBits(settings_.stopBits) && kept;
+    // A pseudo-terminal has no line: it keeps 8 bits without parity whatever it is asked, and
+    // passes the bytes all the same.
+    if (!kept && !isPseudoTerminal(location_))
         fail(QStringLiteral("le pilote du port %1 refuse le format %2")
                  .arg(name_, QString::fromStdString(frame::describe(format))));
+    port_.clearError();
     askDriverToMarkErrors(port_);
     port_.clear(QSerialPort::Input); // what arrived before the port was set is in another format
     marks_.emplace(format.parity != frame::Parity::None);
@@ -90,15 +110,12 @@ void SerialLink::send(std::span<const std::uint16_t> values) {
         (2 * format_.bitRate));
     const qint64 boundMs = lineMs + kSendMarginMs;
     QDeadlineTimer deadline(boundMs);
-    sending_ = true;
-    if (port_.write(bytes) != bytes.size()) {
-        sending_ = false;
+    const QScopedValueRollback quiet(reportsOwnFaults_, true);
+    if (port_.write(bytes) != bytes.size())
         fail(faultMessage(port_.error()));
-    }
     while (port_.bytesToWrite() > 0) {
         if (port_.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
             continue;
-        sending_ = false;
         if (port_.error() == QSerialPort::TimeoutError || deadline.hasExpired())
             fail(QStringLiteral("le port %1 n'a pas envoyé les %2 octets en %3 : rien ne les "
                                 "prend à l'autre bout ?")
@@ -107,7 +124,6 @@ void SerialLink::send(std::span<const std::uint16_t> values) {
                      .arg(seconds(boundMs)));
         fail(faultMessage(port_.error()));
     }
-    sending_ = false;
 }
 
 void SerialLink::readArrived() {
@@ -126,7 +142,7 @@ void SerialLink::readArrived() {
 void SerialLink::portErrorOccurred(QSerialPort::SerialPortError error) {
     // Opening and sending say what went wrong themselves; this is the port failing while it
     // listens.
-    if (sending_ || !port_.isOpen() || error == QSerialPort::NoError ||
+    if (reportsOwnFaults_ || !port_.isOpen() || error == QSerialPort::NoError ||
         error == QSerialPort::TimeoutError)
         return;
     const QString message = faultMessage(error);
@@ -144,9 +160,7 @@ QString SerialLink::faultMessage(QSerialPort::SerialPortError error) const {
     case QSerialPort::DeviceNotFoundError:
         return QStringLiteral("le port %1 n'existe pas ; %2").arg(name_, presentPorts());
     case QSerialPort::PermissionError: {
-        const QFileInfo file(port_.portName().startsWith(QLatin1Char('/'))
-                                 ? port_.portName()
-                                 : QStringLiteral("/dev/") + port_.portName());
+        const QFileInfo file(location_);
         if (file.exists() && (!file.isReadable() || !file.isWritable()))
             return QStringLiteral(
                        "le port %1 n'est pas accessible à votre compte : ajoutez votre compte au "

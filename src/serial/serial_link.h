@@ -47,11 +47,12 @@ private:
     QString faultMessage(QSerialPort::SerialPortError error) const;
 
     QSerialPort port_;
-    QString name_; // as the user gave it
+    QString name_;     // as the user gave it
+    QString location_; // the device's path
     frame::FrameFormat format_;
     PortSettings settings_{};
     std::optional<ErrorMarks> marks_;
-    bool sending_ = false; // send() words its own faults
+    bool reportsOwnFaults_ = false; // while opening and sending, which word their own
 };
 
 } // namespace quarnel::serial
