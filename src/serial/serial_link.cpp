@@ -161,7 +161,7 @@ QString SerialLink::faultMessage(QSerialPort::SerialPortError error) const {
         return QStringLiteral("le port %1 n'existe pas ; %2").arg(name_, presentPorts());
     case QSerialPort::PermissionError: {
         const QFileInfo file(location_);
-        if (file.exists() && (!file.isReadable() || !file.isWritable()))
+        if (!file.isReadable() || !file.isWritable())
             return QStringLiteral(
                        "le port %1 n'est pas accessible à votre compte : ajoutez votre compte au "
                        "groupe dialout (sudo adduser $USER dialout), puis ouvrez une nouvelle "
