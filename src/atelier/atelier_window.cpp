@@ -10,6 +10,8 @@
 #include "line_faults.h"
 #include "print_handout.h"
 #include "receiver_panel.h"
+#include "received_state.h"
+#include "serial_panel.h"
 #include "state_request.h"
 #include "text_panel.h"
 #include "verdict_list.h"
@@ -84,6 +86,7 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     errorPanel_ = new ErrorPanel;
     view_ = new FrameView;
     verdicts_ = new VerdictList;
+    serialPanel_ = new SerialPanel;
     status_ = new QLabel;
     cursorStatus_ = new QLabel;
 
@@ -120,6 +123,8 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     connect(errorPanel_, &ErrorPanel::breakChanged, this, &AtelierWindow::controlsChanged);
     connect(errorPanel_, &ErrorPanel::clearRequested, this, &AtelierWindow::clearErrors);
     connect(view_, &FrameView::cellActivated, this, &AtelierWindow::cellActivated);
+    connect(serialPanel_, &SerialPanel::receivingStarted, this, [this] { received_.clear(); });
+    connect(serialPanel_, &SerialPanel::bytesReceived, this, &AtelierWindow::showReceived);
     connect(view_, &FrameView::focusedCellChanged, this, &AtelierWindow::showCursor);
     connect(this, &AtelierWindow::saveAsRequested, this, [this] {
         if (const auto saved = saveFramesAs(this, state_, lastSaved_))
@@ -210,6 +215,7 @@ QWidget* AtelierWindow::verdictPanel() {
     label->setBuddy(verdicts_);
     layout->addWidget(label);
     layout->addWidget(verdicts_, 1);
+    layout->addWidget(group(QStringLiteral("Port série"), serialPanel_, panel));
     return panel;
 }
 
@@ -335,11 +341,13 @@ void AtelierWindow::recompute() {
         textPanel_->setInputError({});
         view_->setContent(content_);
         verdicts_->showVerdicts(*content_);
+        serialPanel_->setFrames(request.format, values);
         showCursor(view_->focusedCell()); // a flipped bit reads anew
     } catch (const frame::InputError& error) {
         // The last frames that could be drawn stay on screen, with the reason beside the text.
         framesCurrent_ = false;
         textPanel_->setInputError(QString::fromUtf8(error.what()));
+        serialPanel_->setFrames(request.format, {});
     }
     showStatus();
     emit stateChanged();
@@ -351,6 +359,14 @@ void AtelierWindow::cellActivated(std::size_t cell) {
         return;
     if (toggleCellFault(state_.request.timing, content_->cells[cell]))
         recompute();
+}
+
+// The bytes a port received become the frames drawn, the latest screenful of them.
+void AtelierWindow::showReceived(const std::vector<serial::ReceivedByte>& bytes) {
+    received_.insert(received_.end(), bytes.begin(), bytes.end());
+    if (received_.size() > kShownReceivedBytes)
+        received_.erase(received_.begin(), received_.end() - kShownReceivedBytes);
+    setState(receivedState(state_, received_));
 }
 
 void AtelierWindow::clearErrors() {

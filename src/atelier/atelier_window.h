@@ -1,6 +1,7 @@
 #pragma once
 
 #include "atelier_state.h"
+#include "error_marks.h"
 #include "save_frames.h"
 #include "handout.h"
 
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -18,6 +20,7 @@ class ErrorPanel;
 class FormatPanel;
 class FrameView;
 class ReceiverPanel;
+class SerialPanel;
 class TextPanel;
 class VerdictList;
 
@@ -64,6 +67,7 @@ private:
     void showCursor(std::optional<std::size_t> cell);
     QString receiverText() const;
     QWidget* playBar();
+    void showReceived(const std::vector<serial::ReceivedByte>& bytes);
     void stepTextScale(int steps);
 
     AtelierState state_;
@@ -76,6 +80,8 @@ private:
     ErrorPanel* errorPanel_;
     FrameView* view_;
     VerdictList* verdicts_;
+    SerialPanel* serialPanel_;
+    std::vector<serial::ReceivedByte> received_; // since "Recevoir" was pressed, the latest
     QLabel* status_;
     QLabel* cursorStatus_; // where the cursor or the focused bit stands
     SavedFile lastSaved_; // where "Enregistrer sous…" opens, and with which type
