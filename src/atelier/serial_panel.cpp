@@ -43,8 +43,8 @@ SerialPanel::SerialPanel(QWidget* parent)
     ports_->setEditable(true);
     ports_->setInsertPolicy(QComboBox::NoInsert);
     ports_->setAccessibleName(QStringLiteral("Port série"));
-    ports_->setAccessibleDescription(
-        QStringLiteral("Les ports du système : nom, fabricant, numéro de série ; ou un chemin tapé"));
+    ports_->setAccessibleDescription(QStringLiteral(
+        "Les ports du système : nom, fabricant, numéro de série ; ou un chemin tapé"));
     ports_->lineEdit()->setPlaceholderText(QStringLiteral("/dev/ttyUSB0"));
     // Every other letter of these words already opens a control of the window: only "Envoyer"
     // has one of its own (Alt+Y).
@@ -166,8 +166,8 @@ void SerialPanel::sendOnce() {
         return;
     try {
         link_->send(values_);
-        say(QStringLiteral("%1 sur %2.").arg(
-            bytesText(values_.size(), "octet envoyé", "octets envoyés"), portName()));
+        say(QStringLiteral("%1 sur %2.")
+                .arg(bytesText(values_.size(), "octet envoyé", "octets envoyés"), portName()));
     } catch (const serial::PortError& error) {
         fault(error.message);
         return;

@@ -28,9 +28,9 @@ QString presentPorts() {
     QStringList locations;
     for (const PortDescription& port : availablePorts())
         locations << port.location;
-    return locations.isEmpty() ? QStringLiteral("le système n'offre aucun port série")
-                               : QStringLiteral("ports présents : ") +
-                                     locations.join(QStringLiteral(", "));
+    return locations.isEmpty()
+               ? QStringLiteral("le système n'offre aucun port série")
+               : QStringLiteral("ports présents : ") + locations.join(QStringLiteral(", "));
 }
 
 } // namespace quarnel::serial

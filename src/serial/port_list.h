@@ -11,12 +11,13 @@ struct PortDescription {
     QString location;     // "/dev/ttyUSB0", what the programs open
     QString manufacturer; // "FTDI"
     QString serialNumber;
-    QString description;  // "FT232R USB UART"
+    QString description; // "FT232R USB UART"
 };
 
 std::vector<PortDescription> availablePorts();
 
-// "/dev/ttyUSB0 — FTDI — n° A9XK2L — FT232R USB UART": one port on one line, what it lacks left out.
+// "/dev/ttyUSB0 — FTDI — n° A9XK2L — FT232R USB UART": one port on one line, what it lacks left
+// out.
 QString portLine(const PortDescription& port);
 
 // "/dev/ttyUSB0, /dev/ttyACM0", or a sentence saying there is none: for the messages.

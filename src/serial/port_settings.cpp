@@ -6,8 +6,8 @@ namespace quarnel::serial {
 
 PortSettings portSettings(const frame::FrameFormat& format) {
     if (format.dataBits > 8)
-        throw PortError{QStringLiteral(
-            "un port série envoie de 5 à 8 bits de données : %1 bits ne passent pas par un port")
+        throw PortError{QStringLiteral("un port série envoie de 5 à 8 bits de données : %1 bits ne "
+                                       "passent pas par un port")
                             .arg(format.dataBits)};
     if (format.stopHalfBits == 3 && format.dataBits != 5)
         throw PortError{
@@ -17,8 +17,8 @@ PortSettings portSettings(const frame::FrameFormat& format) {
     static const QSerialPort::Parity parities[] = {QSerialPort::NoParity, QSerialPort::EvenParity,
                                                    QSerialPort::OddParity, QSerialPort::MarkParity,
                                                    QSerialPort::SpaceParity};
-    QSerialPort::StopBits stopBits = format.stopHalfBits == 4 ? QSerialPort::TwoStop
-                                                              : QSerialPort::OneStop;
+    QSerialPort::StopBits stopBits =
+        format.stopHalfBits == 4 ? QSerialPort::TwoStop : QSerialPort::OneStop;
     if (format.stopHalfBits == 3) {
 #ifdef Q_OS_WIN
         stopBits = QSerialPort::OneAndHalfStop;
@@ -27,7 +27,8 @@ PortSettings portSettings(const frame::FrameFormat& format) {
         stopBits = QSerialPort::TwoStop;
 #endif
     }
-    return {static_cast<qint32>(format.bitRate), static_cast<QSerialPort::DataBits>(format.dataBits),
+    return {static_cast<qint32>(format.bitRate),
+            static_cast<QSerialPort::DataBits>(format.dataBits),
             parities[static_cast<int>(format.parity)], stopBits};
 }
 

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QScopedValueRollback>
+#include <algorithm>
+#include <climits>
 
 #ifdef Q_OS_UNIX
 #include <termios.h>
@@ -114,7 +116,8 @@ void SerialLink::send(std::span<const std::uint16_t> values) {
     if (port_.write(bytes) != bytes.size())
         fail(faultMessage(port_.error()));
     while (port_.bytesToWrite() > 0) {
-        if (port_.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
+        const qint64 left = std::min<qint64>(deadline.remainingTime(), INT_MAX);
+        if (port_.waitForBytesWritten(static_cast<int>(left)))
             continue;
         if (port_.error() == QSerialPort::TimeoutError || deadline.hasExpired())
             fail(QStringLiteral("le port %1 n'a pas envoyé les %2 octets en %3 : rien ne les "

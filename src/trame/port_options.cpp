@@ -10,8 +10,9 @@ namespace quarnel::trame {
 namespace {
 
 constexpr std::array kPortOptions{
-    OptionSpec{"port", "PORT",
-               "envoie le texte sur ce port série (/dev/ttyUSB0, COM3) au lieu d'écrire un fichier"},
+    OptionSpec{
+        "port", "PORT",
+        "envoie le texte sur ce port série (/dev/ttyUSB0, /dev/ttyACM0) au lieu d'écrire un fichier"},
     OptionSpec{"repeter", "MS",
                "avec --port : renvoie le texte toutes les MS millisecondes, de 1 à 3600000, "
                "jusqu'à Ctrl+C"},
@@ -42,14 +43,13 @@ void readPortOptions(const QCommandLineParser& parser, TrameRequest& request) {
         throw BadValue{QStringLiteral("--port : le nom du port est vide")};
     // A port carries the frames as the UART makes them, to a receiver of its own: the file's
     // options and the errors and timing of the drawn line have no meaning on it.
-    for (const char* option : {"o", "format", "frequence", "debut-a-droite", "verdict", "tolerance",
-                               "exercice", "inverser", "trame", "stop-faux", "pause-ligne",
-                               "pause", "recepteur", "ecart"})
+    for (const char* option :
+         {"o", "format", "frequence", "debut-a-droite", "verdict", "tolerance", "exercice",
+          "inverser", "trame", "stop-faux", "pause-ligne", "pause", "recepteur", "ecart"})
         if (isSet(option))
             throw BadValue{QStringLiteral("%1 ne va pas avec --port : un port série envoie les "
                                           "trames telles que son circuit les fait, sans fichier")
-                               .arg(QLatin1String(option[1] ? "--" : "-") +
-                                    QLatin1String(option))};
+                               .arg(QLatin1String(option[1] ? "--" : "-") + QLatin1String(option))};
     request.writeFile = false;
     if (isSet("ecouter")) {
         if (isSet("repeter"))
@@ -71,9 +71,9 @@ void readPortOptions(const QCommandLineParser& parser, TrameRequest& request) {
     if (isSet("duree"))
         throw BadValue{QStringLiteral("--duree va avec --ecouter")};
     if (isSet("repeter"))
-        request.repeatMs = static_cast<int>(wholeNumber(
-            QStringLiteral("repeter"), parser.value(QStringLiteral("repeter")), 1, 3'600'000,
-            QStringLiteral("de 1 à 3600000 millisecondes")));
+        request.repeatMs = static_cast<int>(
+            wholeNumber(QStringLiteral("repeter"), parser.value(QStringLiteral("repeter")), 1,
+                        3'600'000, QStringLiteral("de 1 à 3600000 millisecondes")));
 }
 
 } // namespace quarnel::trame

@@ -47,11 +47,11 @@ int sendToPort(const TrameRequest& request, const std::vector<std::uint16_t>& va
     if (!request.repeatMs)
         return 0;
     StopSignals stop;
-    QObject::connect(&stop, &StopSignals::stopAsked, &application, [] { QCoreApplication::exit(0); });
+    QObject::connect(&stop, &StopSignals::stopAsked, &application,
+                     [] { QCoreApplication::exit(0); });
     // Between two sends the port may fail on its own: the far end hung up, the adapter pulled out.
-    QObject::connect(&link, &serial::SerialLink::failed, &application, [](const QString& message) {
-        QCoreApplication::exit(portFault({message}));
-    });
+    QObject::connect(&link, &serial::SerialLink::failed, &application,
+                     [](const QString& message) { QCoreApplication::exit(portFault({message})); });
     QTimer repeat;
     QObject::connect(&repeat, &QTimer::timeout, &application, [&] {
         try {
@@ -72,23 +72,23 @@ int listenOnPort(const TrameRequest& request, int& argc, char** argv) {
                      [&](const std::vector<serial::ReceivedByte>& bytes) {
                          std::string lines;
                          for (const serial::ReceivedByte& byte : bytes)
-                             lines += frame::verdictLine(++number,
-                                                         receivedFrame(byte, request.format),
-                                                         request.format, request.encoding) +
-                                      '\n';
+                             lines +=
+                                 frame::verdictLine(++number, receivedFrame(byte, request.format),
+                                                    request.format, request.encoding) +
+                                 '\n';
                          std::fwrite(lines.data(), 1, lines.size(), stdout);
                          std::fflush(stdout);
                      });
-    QObject::connect(&link, &serial::SerialLink::failed, &application, [](const QString& message) {
-        QCoreApplication::exit(portFault({message}));
-    });
+    QObject::connect(&link, &serial::SerialLink::failed, &application,
+                     [](const QString& message) { QCoreApplication::exit(portFault({message})); });
     try {
         link.open(request.port, request.format);
     } catch (const serial::PortError& error) {
         return portFault(error);
     }
     StopSignals stop;
-    QObject::connect(&stop, &StopSignals::stopAsked, &application, [] { QCoreApplication::exit(0); });
+    QObject::connect(&stop, &StopSignals::stopAsked, &application,
+                     [] { QCoreApplication::exit(0); });
     if (request.listenMs)
         QTimer::singleShot(*request.listenMs, &application, [] { QCoreApplication::exit(0); });
     return application.exec();

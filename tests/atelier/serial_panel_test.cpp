@@ -41,9 +41,8 @@ struct PtyPair {
     QString b = folder.filePath(QStringLiteral("B"));
 
     PtyPair() {
-        socat.start(QStringLiteral("socat"),
-                    {QStringLiteral("pty,raw,echo=0,link=") + a,
-                     QStringLiteral("pty,raw,echo=0,link=") + b});
+        socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + a,
+                                              QStringLiteral("pty,raw,echo=0,link=") + b});
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(a) && QFileInfo::exists(b), 10000);
     }
     ~PtyPair() { cut(); }
@@ -160,8 +159,8 @@ private slots:
         QTest::addColumn<AtelierState>("state");
         QTest::addColumn<QByteArray>("bytes");
         using quarnel::frame::FrameRequest;
-        QTest::newRow("8E1 UTF-8") << stateWith(QStringLiteral("Bonjour"), [](FrameRequest&) {})
-                                   << QByteArray("Bonjour");
+        QTest::newRow("8E1 UTF-8")
+            << stateWith(QStringLiteral("Bonjour"), [](FrameRequest&) {}) << QByteArray("Bonjour");
         QTest::newRow("UTF-8 é") << stateWith(QStringLiteral("é"), [](FrameRequest&) {})
                                  << QByteArray("\xC3\xA9");
         QTest::newRow("Latin-1 7O2") << stateWith(QStringLiteral("ç"), [](FrameRequest& r) {
@@ -188,7 +187,8 @@ private slots:
         choosePort(pair.a);
         click("Envoyer");
         QCOMPARE(far.read(bytes.size()), bytes);
-        QVERIFY2(panel()->message().contains(QStringLiteral("envoyé")), qPrintable(panel()->message()));
+        QVERIFY2(panel()->message().contains(QStringLiteral("envoyé")),
+                 qPrintable(panel()->message()));
         QVERIFY(!panel()->isOpen());
     }
 
@@ -217,7 +217,9 @@ private slots:
 
     // The bytes drawn as frames: the verdicts are the command's for the same bytes received.
     void receivedBytesBecomeTheFrames() {
-        const QByteArray bytes("q\xFF\x00" "A", 4);
+        const QByteArray bytes("q\xFF\x00"
+                               "A",
+                               4);
         PtyPair pair;
         {
             End far(pair.b);
@@ -285,8 +287,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("absent") << QStringLiteral("/dev/quarnel-absent") << 8
                                 << QStringLiteral("Le port /dev/quarnel-absent n'existe pas ; ");
-        QTest::newRow("9 data bits") << QString() << 9
-                                     << QStringLiteral("Un port série envoie de 5 à 8 bits de données");
+        QTest::newRow("9 data bits")
+            << QString() << 9 << QStringLiteral("Un port série envoie de 5 à 8 bits de données");
     }
     void faultsSaidInThePanel() {
         QFETCH(QString, port);

@@ -71,11 +71,12 @@ TEST(PortSettings, MostSignificantBitFirstGoesReversed) {
         int dataBits;
         std::uint16_t value, sent;
     } cases[] = {
-        {8, 0x41, 0x82}, {8, 0x31, 0x8C}, {8, 0xFF, 0xFF}, {8, 0x00, 0x00},
-        {7, 0x41, 0x41}, {7, 0x01, 0x40}, {5, 0x01, 0x10}, {5, 0x15, 0x15}, {6, 0x2A, 0x15},
+        {8, 0x41, 0x82}, {8, 0x31, 0x8C}, {8, 0xFF, 0xFF}, {8, 0x00, 0x00}, {7, 0x41, 0x41},
+        {7, 0x01, 0x40}, {5, 0x01, 0x10}, {5, 0x15, 0x15}, {6, 0x2A, 0x15},
     };
     for (const auto& c : cases) {
-        const auto msb = format(9600, c.dataBits, frame::Parity::None, 2, frame::BitOrder::MsbFirst);
+        const auto msb =
+            format(9600, c.dataBits, frame::Parity::None, 2, frame::BitOrder::MsbFirst);
         EXPECT_EQ(uartValue(c.value, msb), c.sent) << c.dataBits << " bits, " << c.value;
         EXPECT_EQ(uartValue(c.sent, msb), c.value) << "back";
         const auto lsb = format(9600, c.dataBits, frame::Parity::None, 2);
