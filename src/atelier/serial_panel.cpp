@@ -108,8 +108,10 @@ void SerialPanel::refreshPorts() {
     const int index = ports_->findData(chosen);
     if (index >= 0)
         ports_->setCurrentIndex(index);
-    else
+    else if (!chosen.isEmpty() || ports_->count() == 0)
         ports_->setEditText(chosen);
+    else
+        ports_->setCurrentIndex(0); // nothing chosen yet: the first port offered
 }
 
 QString SerialPanel::portName() const {

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace quarnel::trame {
@@ -37,6 +38,14 @@ frame::ReceivedFrame receivedFrame(const serial::ReceivedByte& byte,
 int sendToPort(const TrameRequest& request, const std::vector<std::uint16_t>& values, int& argc,
                char** argv) {
     QCoreApplication application(argc, argv);
+    // A single send may be cut short by Ctrl+C as any command is; a repeat ends cleanly, even
+    // when the signal comes during its first send.
+    std::optional<StopSignals> stop;
+    if (request.repeatMs) {
+        stop.emplace();
+        QObject::connect(&*stop, &StopSignals::stopAsked, &application,
+                         [] { QCoreApplication::exit(0); });
+    }
     serial::SerialLink link;
     try {
         link.open(request.port, request.format);
@@ -46,9 +55,6 @@ int sendToPort(const TrameRequest& request, const std::vector<std::uint16_t>& va
     }
     if (!request.repeatMs)
         return 0;
-    StopSignals stop;
-    QObject::connect(&stop, &StopSignals::stopAsked, &application,
-                     [] { QCoreApplication::exit(0); });
     // Between two sends the port may fail on its own: the far end hung up, the adapter pulled out.
     QObject::connect(&link, &serial::SerialLink::failed, &application,
                      [](const QString& message) { QCoreApplication::exit(portFault({message})); });

@@ -198,6 +198,7 @@ private slots:
         window->setState(stateWith(QStringLiteral("ok"), [](quarnel::frame::FrameRequest& r) {
             r.format.bitRate = 9600;
             r.format.stopHalfBits = 4;
+            r.format.parity = quarnel::frame::Parity::Odd;
         }));
         choosePort(pair.a);
         auto* period = named<QSpinBox>(window.get(), QStringLiteral("Période de la boucle"));
@@ -210,6 +211,7 @@ private slots:
         const QString settings = stty(pair.a);
         QVERIFY2(settings.contains(QStringLiteral("speed 9600 baud")), qPrintable(settings));
         QVERIFY2(flagSet(settings, QStringLiteral("cstopb")), qPrintable(settings));
+        QVERIFY2(flagSet(settings, QStringLiteral("parodd")), qPrintable(settings));
         click("Envoyer en boucle");
         QVERIFY(!panel()->isOpen());
         QVERIFY(!flagSet(stty(pair.a), QStringLiteral("parmrk"))); // its settings given back
