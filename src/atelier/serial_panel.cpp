@@ -2,6 +2,7 @@
 
 #include "port_error.h"
 #include "port_list.h"
+#include "port_settings.h"
 #include "serial_link.h"
 
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 namespace quarnel::atelier {
@@ -100,7 +102,8 @@ SerialPanel::SerialPanel(QWidget* parent)
     connect(send_, &QPushButton::clicked, this, &SerialPanel::sendOnce);
     connect(loop_, &QPushButton::toggled, this, &SerialPanel::loopToggled);
     connect(receive_, &QPushButton::toggled, this, &SerialPanel::receiveToggled);
-    connect(period_, &QSpinBox::valueChanged, loopTimer_, qOverload<int>(&QTimer::setInterval));
+    connect(period_, &QSpinBox::valueChanged, this,
+            [this] { loopTimer_->setInterval(loopPeriod()); });
     connect(loopTimer_, &QTimer::timeout, this, &SerialPanel::sendInLoop);
     connect(link_, &serial::SerialLink::received, this,
             [this](const std::vector<serial::ReceivedByte>& bytes) {
@@ -149,6 +152,8 @@ void SerialPanel::setFrames(const frame::FrameFormat& format, std::vector<std::u
     const bool reopen = link_->isOpen() && !samePortFormat(format, format_);
     format_ = format;
     values_ = std::move(values);
+    if (loopTimer_->isActive())
+        loopTimer_->setInterval(loopPeriod());
     if (reopen) {
         link_->close();
         openPort();
@@ -204,8 +209,15 @@ void SerialPanel::loopToggled(bool on) {
     if (!openPort())
         return;
     say(QStringLiteral("Envoi toutes les %1 ms sur %2.").arg(period_->value()).arg(portName()));
-    loopTimer_->start(period_->value());
+    loopTimer_->start(loopPeriod());
     sendInLoop(); // the first at once
+}
+
+// A period shorter than the frames' own time would pile them up in the driver until a send
+// waits for room, and the window with it: the loop then sends back to back.
+int SerialPanel::loopPeriod() const {
+    return int(std::max<std::int64_t>(period_->value(),
+                                      serial::lineMilliseconds(values_.size(), format_)));
 }
 
 void SerialPanel::sendInLoop() {

@@ -50,6 +50,7 @@ private:
     void sendOnce();
     void loopToggled(bool on);
     void sendInLoop();
+    int loopPeriod() const;
     void receiveToggled(bool on);
     void fault(const QString& message);
     void say(const QString& message);

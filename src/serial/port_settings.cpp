@@ -1,5 +1,6 @@
 #include "port_settings.h"
 
+#include "frame_bits.h"
 #include "port_error.h"
 
 namespace quarnel::serial {
@@ -30,6 +31,12 @@ PortSettings portSettings(const frame::FrameFormat& format) {
     return {static_cast<qint32>(format.bitRate),
             static_cast<QSerialPort::DataBits>(format.dataBits),
             parities[static_cast<int>(format.parity)], stopBits};
+}
+
+std::int64_t lineMilliseconds(std::size_t frames, const frame::FrameFormat& format) {
+    const std::uint64_t halfBits = frame::frameHalfBits(format) * frames;
+    const std::uint64_t perMillisecond = 2 * std::uint64_t{format.bitRate};
+    return static_cast<std::int64_t>((halfBits * 1000 + perMillisecond - 1) / perMillisecond);
 }
 
 std::uint16_t uartValue(std::uint16_t value, const frame::FrameFormat& format) {

@@ -3,6 +3,7 @@
 #include "frame_format.h"
 
 #include <QSerialPort>
+#include <cstddef>
 #include <cstdint>
 
 namespace quarnel::serial {
@@ -20,6 +21,9 @@ struct PortSettings {
 // The port's settings for the format. Throws PortError for what a UART cannot send: 9 data
 // bits, 1,5 stop bits with more than 5 data bits.
 PortSettings portSettings(const frame::FrameFormat& format);
+
+// Milliseconds that `frames` frames take on the line back to back, rounded up.
+std::int64_t lineMilliseconds(std::size_t frames, const frame::FrameFormat& format);
 
 // A UART sends the least significant bit first: a value for a format that sends the most
 // significant first goes with its bits reversed, so that the line carries the same levels.

@@ -1,6 +1,5 @@
 #include "serial_link.h"
 
-#include "frame_bits.h"
 #include "port_error.h"
 #include "port_list.h"
 
@@ -107,10 +106,7 @@ void SerialLink::send(std::span<const std::uint16_t> values) {
     bytes.reserve(static_cast<qsizetype>(values.size()));
     for (const std::uint16_t value : values)
         bytes.append(static_cast<char>(uartValue(value, format_)));
-    const qint64 lineMs = static_cast<qint64>(
-        (frame::frameHalfBits(format_) * values.size() * 1000 + 2 * format_.bitRate - 1) /
-        (2 * format_.bitRate));
-    const qint64 boundMs = lineMs + kSendMarginMs;
+    const qint64 boundMs = lineMilliseconds(values.size(), format_) + kSendMarginMs;
     QDeadlineTimer deadline(boundMs);
     const QScopedValueRollback quiet(reportsOwnFaults_, true);
     if (port_.write(bytes) != bytes.size())

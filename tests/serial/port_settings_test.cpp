@@ -65,6 +65,24 @@ TEST(PortSettings, WhatAPortCannotSendIsRefusedInFrench) {
     }
 }
 
+// Frames back to back, worked by hand: 8E1 is 11 bits, 7N2 10, 5N1.5 7,5.
+TEST(PortSettings, LineTimeRoundedUp) {
+    const struct {
+        frame::FrameFormat format;
+        std::size_t frames;
+        std::int64_t milliseconds;
+    } cases[] = {
+        {format(9600, 8, frame::Parity::Even, 2), 7, 9},       // 77 bits: 8,02 ms
+        {format(300, 7, frame::Parity::None, 4), 30, 1000},    // 300 bits: 1 s exactly
+        {format(110, 5, frame::Parity::None, 3), 1, 69},       // 7,5 bits: 68,2 ms
+        {format(10'000'000, 8, frame::Parity::None, 2), 1, 1}, // 1 µs, rounded up
+        {format(1, 8, frame::Parity::Even, 4), 16u << 20, 201'326'592'000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lineMilliseconds(c.frames, c.format), c.milliseconds)
+            << frame::describe(c.format);
+}
+
 // The bits of each value reversed within the word, worked by hand.
 TEST(PortSettings, MostSignificantBitFirstGoesReversed) {
     const struct {
