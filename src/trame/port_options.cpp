@@ -10,9 +10,9 @@ namespace quarnel::trame {
 namespace {
 
 constexpr std::array kPortOptions{
-    OptionSpec{
-        "port", "PORT",
-        "envoie le texte sur ce port série (/dev/ttyUSB0, /dev/ttyACM0) au lieu d'écrire un fichier"},
+    OptionSpec{"port", "PORT",
+               "envoie le texte sur ce port série (/dev/ttyUSB0, /dev/ttyACM0) au lieu d'écrire un "
+               "fichier"},
     OptionSpec{"repeter", "MS",
                "avec --port : renvoie le texte toutes les MS millisecondes, de 1 à 3600000, "
                "jusqu'à Ctrl+C"},
@@ -47,8 +47,9 @@ void readPortOptions(const QCommandLineParser& parser, TrameRequest& request) {
          {"o", "format", "frequence", "debut-a-droite", "verdict", "tolerance", "exercice",
           "inverser", "trame", "stop-faux", "pause-ligne", "pause", "recepteur", "ecart"})
         if (isSet(option))
-            throw BadValue{QStringLiteral("%1 ne va pas avec --port : un port série envoie les "
-                                          "trames telles que son circuit les fait, sans fichier")
+            throw BadValue{QStringLiteral("%1 ne va pas avec --port : sur un port, les trames "
+                                          "partent telles que le circuit série les fait, sans "
+                                          "fichier, récepteur simulé ni erreur volontaire")
                                .arg(QLatin1String(option[1] ? "--" : "-") + QLatin1String(option))};
     request.writeFile = false;
     if (isSet("ecouter")) {
