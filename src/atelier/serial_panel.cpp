@@ -251,7 +251,7 @@ void SerialPanel::fault(const QString& message) {
         loop_->setChecked(false);
         receive_->setChecked(false);
     }
-    link_->close();
+    link_->abandon();
     say(sentence(message));
 }
 

@@ -145,12 +145,20 @@ void SerialLink::portErrorOccurred(QSerialPort::SerialPortError error) {
         error == QSerialPort::TimeoutError)
         return;
     const QString message = faultMessage(error);
-    close();
+    abandon();
     emit failed(message);
 }
 
-void SerialLink::fail(const QString& message) {
+void SerialLink::abandon() {
+    // Dropping the bytes of a port that is gone fails too: that is no new fault.
+    const QScopedValueRollback quiet(reportsOwnFaults_, true);
+    if (port_.isOpen())
+        port_.clear(QSerialPort::Output);
     close();
+}
+
+void SerialLink::fail(const QString& message) {
+    abandon();
     throw PortError{message};
 }
 

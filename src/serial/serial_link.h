@@ -24,7 +24,10 @@ public:
 
     // Refuses what the port cannot do before it is opened. Throws PortError.
     void open(const QString& portName, const frame::FrameFormat& format);
+    // Closes the port once the bytes sent have left, which the driver waits for (30 s at most).
     void close();
+    // Closes the port at once, the bytes not yet on the line dropped: a stop asked, a fault.
+    void abandon();
     bool isOpen() const { return port_.isOpen(); }
     // What Qt was asked to set on the open port.
     const PortSettings& settings() const { return settings_; }

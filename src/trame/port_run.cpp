@@ -40,13 +40,16 @@ int sendToPort(const TrameRequest& request, const std::vector<std::uint16_t>& va
     QCoreApplication application(argc, argv);
     // A single send may be cut short by Ctrl+C as any command is; a repeat ends cleanly, even
     // when the signal comes during its first send.
+    serial::SerialLink link;
     std::optional<StopSignals> stop;
     if (request.repeatMs) {
         stop.emplace();
-        QObject::connect(&*stop, &StopSignals::stopAsked, &application,
-                         [] { QCoreApplication::exit(0); });
+        // What the driver still holds is dropped: closing would wait for it to leave.
+        QObject::connect(&*stop, &StopSignals::stopAsked, &application, [&link] {
+            link.abandon();
+            QCoreApplication::exit(0);
+        });
     }
-    serial::SerialLink link;
     try {
         link.open(request.port, request.format);
         link.send(values);
@@ -60,6 +63,8 @@ int sendToPort(const TrameRequest& request, const std::vector<std::uint16_t>& va
                      [](const QString& message) { QCoreApplication::exit(portFault({message})); });
     QTimer repeat;
     QObject::connect(&repeat, &QTimer::timeout, &application, [&] {
+        if (!link.isOpen())
+            return; // stopped, the loop not yet left
         try {
             link.send(values);
         } catch (const serial::PortError& error) {
