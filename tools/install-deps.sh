@@ -11,11 +11,16 @@ packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libxkbcommon-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the serial port of quarnel-trame and the atelier (Debian's libqt6serialport6-dev is this
+  # package's other name, which dpkg does not report installed)
+  qt6-serialport-dev
   # fonts the layout is measured with
   fonts-wine fonts-liberation fonts-dejavu-core fontconfig
   # tests: an X server, a window manager, input, clipboard, screenshots, printing
   xvfb xauth openbox xdotool xclip x11-utils imagemagick poppler-utils
   cups cups-client cups-filters
+  # two linked pseudo-terminals stand in for a serial cable
+  socat
   # an independent decoder of serial frames
   sigrok-cli
   # quarnel-trame's handouts read back: SVG checked and drawn, PDF read as text; the locale

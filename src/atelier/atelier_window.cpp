@@ -11,8 +11,10 @@
 #include "physical_panel.h"
 #include "print_handout.h"
 #include "receiver_panel.h"
+#include "received_state.h"
 #include "scope_panel.h"
 #include "scope_view.h"
+#include "serial_panel.h"
 #include "state_request.h"
 #include "text_panel.h"
 #include "verdict_list.h"
@@ -31,6 +33,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -89,6 +92,7 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     physicalPanel_ = new PhysicalPanel;
     view_ = new FrameView;
     verdicts_ = new VerdictList;
+    serialShown_ = new QToolButton;
     status_ = new QLabel;
     cursorStatus_ = new QLabel;
 
@@ -135,6 +139,11 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     connect(errorPanel_, &ErrorPanel::clearRequested, this, &AtelierWindow::clearErrors);
     connect(physicalPanel_, &PhysicalPanel::changed, this, &AtelierWindow::controlsChanged);
     connect(view_, &FrameView::cellActivated, this, &AtelierWindow::cellActivated);
+    connect(serialShown_, &QToolButton::toggled, this, [this](bool shown) {
+        serialShown_->setArrowType(shown ? Qt::DownArrow : Qt::RightArrow);
+        if (shown || serialPanel_)
+            serialPanel()->setVisible(shown);
+    });
     connect(view_, &FrameView::focusedCellChanged, this, &AtelierWindow::showCursor);
     connect(screens_, &QTabWidget::currentChanged, this, &AtelierWindow::screenChanged);
     connect(this, &AtelierWindow::saveAsRequested, this, [this] {
@@ -229,6 +238,15 @@ QWidget* AtelierWindow::verdictPanel() {
     // Under the verdicts it changes, where the band of controls has no room left; its box is
     // its title.
     layout->addWidget(physicalPanel_);
+    // Most lessons use no port: the panel is built the first time it is opened.
+    serialShown_->setParent(panel);
+    serialShown_->setText(QStringLiteral("Port série"));
+    serialShown_->setAccessibleName(QStringLiteral("Afficher le port série"));
+    serialShown_->setCheckable(true);
+    serialShown_->setArrowType(Qt::RightArrow);
+    serialShown_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    serialShown_->setAutoRaise(true);
+    layout->addWidget(serialShown_);
     return panel;
 }
 
@@ -378,11 +396,15 @@ void AtelierWindow::recompute() {
         if (state_.request.scope)
             scopePanel()->setContent(*content_);
         verdicts_->showVerdicts(*content_);
+        if (serialPanel_)
+            serialPanel_->setFrames(request.format, values);
         showCursor(view_->focusedCell()); // a flipped bit reads anew
     } catch (const frame::InputError& error) {
         // The last frames that could be drawn stay on screen, with the reason beside the text.
         framesCurrent_ = false;
         textPanel_->setInputError(QString::fromUtf8(error.what()));
+        if (serialPanel_)
+            serialPanel_->setFrames(request.format, {});
     }
     showStatus();
     emit stateChanged();
@@ -398,6 +420,18 @@ void AtelierWindow::screenChanged() {
 
 void AtelierWindow::showScope(bool shown) {
     screens_->setCurrentWidget(shown ? scopePage_ : static_cast<QWidget*>(view_));
+}
+
+SerialPanel* AtelierWindow::serialPanel() {
+    if (!serialPanel_) {
+        serialPanel_ = new SerialPanel;
+        auto* verdictColumn = static_cast<QBoxLayout*>(serialShown_->parentWidget()->layout());
+        verdictColumn->insertWidget(verdictColumn->indexOf(serialShown_) + 1, serialPanel_);
+        connect(serialPanel_, &SerialPanel::receivingStarted, this, [this] { received_.clear(); });
+        connect(serialPanel_, &SerialPanel::bytesReceived, this, &AtelierWindow::showReceived);
+        recompute(); // hands it the frames it sends
+    }
+    return serialPanel_;
 }
 
 ScopePanel* AtelierWindow::scopePanel() {
@@ -416,6 +450,14 @@ void AtelierWindow::cellActivated(std::size_t cell) {
         return;
     if (toggleCellFault(state_.request.timing, content_->cells[cell]))
         recompute();
+}
+
+// The bytes a port received become the frames drawn, the latest screenful of them.
+void AtelierWindow::showReceived(const std::vector<serial::ReceivedByte>& bytes) {
+    received_.insert(received_.end(), bytes.begin(), bytes.end());
+    if (received_.size() > kShownReceivedBytes)
+        received_.erase(received_.begin(), received_.end() - kShownReceivedBytes);
+    setState(receivedState(state_, received_));
 }
 
 void AtelierWindow::clearErrors() {

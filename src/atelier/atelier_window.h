@@ -1,6 +1,7 @@
 #pragma once
 
 #include "atelier_state.h"
+#include "error_marks.h"
 #include "save_frames.h"
 #include "handout.h"
 
@@ -8,10 +9,13 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
 class QTabWidget;
+
+class QToolButton;
 
 namespace quarnel::atelier {
 
@@ -21,6 +25,7 @@ class FrameView;
 class PhysicalPanel;
 class ReceiverPanel;
 class ScopePanel;
+class SerialPanel;
 class TextPanel;
 class VerdictList;
 
@@ -69,9 +74,11 @@ private:
     void showCursor(std::optional<std::size_t> cell);
     QString receiverText() const;
     QWidget* playBar();
+    void showReceived(const std::vector<serial::ReceivedByte>& bytes);
     void stepTextScale(int steps);
     void screenChanged();
     void showScope(bool shown); // the scope's tab, or the frames'
+    SerialPanel* serialPanel();
 
     AtelierState state_;
     std::shared_ptr<const document::HandoutContent> content_;
@@ -87,6 +94,9 @@ private:
     ScopePanel* scopePanel_ = nullptr;
     QTabWidget* screens_; // "Trames" or "Oscilloscope"
     VerdictList* verdicts_;
+    QToolButton* serialShown_; // "Port série", opens the panel below it
+    SerialPanel* serialPanel_ = nullptr; // built the first time it is opened
+    std::vector<serial::ReceivedByte> received_; // since "Recevoir" was pressed, the latest
     QLabel* status_;
     QLabel* cursorStatus_; // where the cursor or the focused bit stands
     SavedFile lastSaved_; // where "Enregistrer sous…" opens, and with which type

@@ -66,14 +66,6 @@ QStringList faultWords(const frame::FrameFaults& faults, int dataBits) {
     return words;
 }
 
-// "41 2D": the values in hexadecimal, for a text the command would read as something else.
-QString hexText(const std::vector<std::uint16_t>& values) {
-    QStringList words;
-    for (std::uint16_t value : values)
-        words << QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
-    return words.join(QLatin1Char(' '));
-}
-
 // "2, 3 et 5"
 QString otherFrames(const std::vector<FaultyFrame>& faulty) {
     QStringList numbers;
@@ -86,6 +78,13 @@ QString otherFrames(const std::vector<FaultyFrame>& faulty) {
 }
 
 } // namespace
+
+QString hexText(const std::vector<std::uint16_t>& values) {
+    QStringList words;
+    for (std::uint16_t value : values)
+        words << QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+    return words.join(QLatin1Char(' '));
+}
 
 QString shellWord(const QString& word) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_@%+=:,./-]+$"));

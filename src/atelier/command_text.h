@@ -3,6 +3,8 @@
 #include "atelier_state.h"
 
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 namespace quarnel::atelier {
 
@@ -21,6 +23,9 @@ CommandText commandText(const AtelierState& state);
 
 // The command on the clipboard; returns it, note included, for the window to show the note.
 CommandText copyCommand(const AtelierState& state);
+
+// "41 2D": values in hexadecimal as --hex and the text field read them.
+QString hexText(const std::vector<std::uint16_t>& values);
 
 // 'a b', 'l'\''été': a word a POSIX shell reads back as it is; plain words stay bare.
 QString shellWord(const QString& word);

@@ -2,6 +2,7 @@
 
 #include "exercise_set.h"
 #include "frame_options.h"
+#include "port_options.h"
 #include "scope_options.h"
 
 #include <QCommandLineParser>
@@ -49,8 +50,11 @@ QString helpText() {
         "Usage : quarnel-trame [options] TEXTE\n"
         "        quarnel-trame --tolerance [options]\n"
         "        quarnel-trame --exercice N [options] -o FEUILLE.pdf\n"
+        "        quarnel-trame --port PORT [--repeter MS] [options] TEXTE\n"
+        "        quarnel-trame --port PORT --ecouter [--duree S] [options]\n"
         "Écrit les trames série d'un texte : document (SVG, PDF, PNG) ou fichier pour les\n"
-        "analyseurs logiques (VCD), les tableurs (CSV) et WaveDrom (JSON).\n"
+        "analyseurs logiques (VCD), les tableurs (CSV) et WaveDrom (JSON), ou les envoie sur\n"
+        "un port série et lit ce qui y arrive.\n"
         "TEXTE vaut - pour lire l'entrée standard. Un fichier VCD, CSV ou JSON qui ferait plus\n"
         "de 2 Gio est refusé avant d'écrire quoi que ce soit.\n\n"
         "Options :\n");
@@ -67,10 +71,13 @@ QString helpText() {
         text += helpLine(option);
     for (const OptionSpec& option : kWorkOptions)
         text += helpLine(option);
+    for (const OptionSpec& option : portOptions())
+        text += helpLine(option);
     text += helpLine(QStringLiteral("-h, --help"), QStringLiteral("affiche cette aide"));
     text += helpLine(QStringLiteral("--version"), QStringLiteral("affiche la version"));
-    text += QStringLiteral("\nCode de sortie : 0 si tout va bien, 1 pour une entrée incorrecte,\n"
-                           "2 pour une ligne de commande incorrecte.\n");
+    text += QStringLiteral("\nCode de sortie : 0 si tout va bien (aussi après Ctrl+C pendant\n"
+                           "--repeter ou --ecouter), 1 pour une entrée incorrecte ou un port série\n"
+                           "en défaut, 2 pour une ligne de commande incorrecte.\n");
     return text;
 }
 
@@ -323,6 +330,7 @@ TrameRequest requestFrom(const QCommandLineParser& parser) {
                 QStringLiteral("--verdict écrit sur la sortie standard : donnez à -o un fichier")};
         request.writeFile = parser.isSet(QStringLiteral("o"));
     }
+    readPortOptions(parser, request);
     request.kind = outputKind(parser, request.outputPath);
     // The scope draws a text's line as a handout does, time running left to right.
     if (request.scope && (request.task != TrameRequest::Task::Frames || !request.writeFile ||
@@ -339,6 +347,18 @@ TrameRequest requestFrom(const QCommandLineParser& parser) {
             throw BadValue{QStringLiteral("--exercice écrit un PDF : donnez -o FEUILLE.pdf")};
     }
     return request;
+}
+
+// The option that asked for a task other than a text's frames.
+QString taskOption(TrameRequest::Task task) {
+    switch (task) {
+    case TrameRequest::Task::Tolerance:
+        return QStringLiteral("tolerance");
+    case TrameRequest::Task::Listen:
+        return QStringLiteral("ecouter");
+    default:
+        return QStringLiteral("exercice");
+    }
 }
 
 ParsedArguments usageError(const QString& message) {
@@ -358,6 +378,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     addOptions(parser, std::span(&mismatchOption(), 1));
     addOptions(parser, physicalOptions());
     addOptions(parser, kWorkOptions);
+    addOptions(parser, portOptions());
     parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
     parser.addOption(QCommandLineOption(QStringList{QStringLiteral("version")}));
 
@@ -380,10 +401,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     if (parsed.request.task != TrameRequest::Task::Frames) {
         if (!positional.isEmpty())
             return usageError(QStringLiteral("--%1 n'envoie pas de texte : retirez %2")
-                                  .arg(parsed.request.task == TrameRequest::Task::Tolerance
-                                           ? QStringLiteral("tolerance")
-                                           : QStringLiteral("exercice"),
-                                       quoted(positional.first())));
+                                  .arg(taskOption(parsed.request.task), quoted(positional.first())));
         return parsed;
     }
     if (positional.isEmpty())

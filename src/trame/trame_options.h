@@ -25,6 +25,7 @@ struct TrameRequest : frame::FrameRequest {
         Frames,    // a text's frames, as a file and/or as the receiver's verdicts
         Tolerance, // the receiver mismatch the format bears, printed
         Exercises, // an exercise sheet
+        Listen,    // the bytes a serial port receives, as verdicts
     };
     Task task = Task::Frames;
     QString text;       // "-" reads standard input
@@ -33,6 +34,9 @@ struct TrameRequest : frame::FrameRequest {
     bool verdicts = false;  // the receiver's verdicts on standard output
     bool writeFile = true;  // false for verdicts alone
     ExerciseRequest exercises;
+    QString port;                 // a serial port the frames go to instead of a file
+    std::optional<int> repeatMs;  // sent again every so many milliseconds until stopped
+    std::optional<int> listenMs;  // listening time; none: until stopped
 };
 
 struct ParsedArguments {

@@ -4,6 +4,7 @@
 #include "frame_document.h"
 #include "number_text.h"
 #include "output_file.h"
+#include "port_run.h"
 #include "receiver.h"
 #include "trame_options.h"
 
@@ -104,6 +105,8 @@ int run(int argc, char** argv) {
         return 0;
     }
     qInstallMessageHandler(keepQtQuiet);
+    if (request.task == TrameRequest::Task::Listen)
+        return listenOnPort(request, argc, argv);
 
     // Handouts draw text: they need a GUI application, on no display unless one was chosen.
     std::unique_ptr<QCoreApplication> application;
@@ -132,6 +135,8 @@ int run(int argc, char** argv) {
             throw InputRefused("--trame : la trame " +
                                std::to_string(request.timing.faultyFrame + 1) +
                                " n'existe pas ; le texte en fait " + std::to_string(values.size()));
+        if (!request.port.isEmpty())
+            return sendToPort(request, values, argc, argv);
         if (request.writeFile) {
             document::checkOutputSize(request, request.kind, values.size());
             OutputFile output(request.outputPath);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "error_marks.h"
+#include "frame_format.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+
+namespace quarnel::serial {
+class SerialLink;
+}
+
+namespace quarnel::atelier {
+
+// "Port série": the window's frames sent to a real port, once or in a loop, and the bytes that
+// arrive handed to the window. The port is open while a loop or the reception runs, and for a
+// single send; a fault closes it and is said in the panel, and the window goes on.
+class SerialPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit SerialPanel(QWidget* parent = nullptr);
+    ~SerialPanel() override;
+
+    // What "Envoyer" sends: the window's frames, none while its text is refused. A port open in
+    // another format is opened again in this one.
+    void setFrames(const frame::FrameFormat& format, std::vector<std::uint16_t> values);
+    // The port chosen in the list, or typed: "/dev/ttyUSB0", a pseudo-terminal's path.
+    QString portName() const;
+    QString message() const;
+    bool isOpen() const;
+
+    // Lists the ports the system offers now, keeping the one chosen.
+    void refreshPorts();
+
+signals:
+    // "Recevoir" was pressed: what arrives from now on is new.
+    void receivingStarted();
+    void bytesReceived(const std::vector<quarnel::serial::ReceivedByte>& bytes);
+
+private:
+    bool openPort();
+    void closeIfIdle();
+    void sendOnce();
+    void loopToggled(bool on);
+    void sendInLoop();
+    int loopPeriod() const;
+    void receiveToggled(bool on);
+    void fault(const QString& message);
+    void say(const QString& message);
+
+    serial::SerialLink* link_;
+    frame::FrameFormat format_;
+    std::vector<std::uint16_t> values_;
+    QComboBox* ports_;
+    QPushButton* send_;
+    QPushButton* loop_;
+    QSpinBox* period_;
+    QPushButton* receive_;
+    QLabel* message_;
+    QTimer* loopTimer_;
+    std::size_t receivedCount_ = 0;
+};
+
+} // namespace quarnel::atelier

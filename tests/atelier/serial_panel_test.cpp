@@ -1,0 +1,317 @@
+// The atelier's "Port série" panel driven with clicks and keys, through two pseudo-terminals
+// linked by socat: the bytes out of the far end for a table of texts and formats (worked by
+// hand), a loop read back by `stty -F` while it runs (speed and stop bits: a pseudo-terminal
+// forces 8 data bits without parity, which tests/serial checks on what Qt is given), bytes
+// written to the far end drawn as frames whose verdicts are quarnel-trame --ecouter's lines for
+// the same bytes, and faults that close the port and leave the window working.
+#include "atelier_window.h"
+#include "error_marks.h"
+#include "received_state.h"
+#include "serial_panel.h"
+#include "trame_process.h"
+#include "verdict_list.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+using quarnel::atelier::AtelierState;
+using quarnel::atelier::AtelierWindow;
+using quarnel::atelier::SerialPanel;
+using quarnel::atelier::VerdictList;
+using quarnel::serial::ReceivedByte;
+
+namespace {
+
+// A serial cable without hardware: bytes written to one end come out of the other.
+struct PtyPair {
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/ptyXXXXXX")};
+    QProcess socat;
+    QString a = folder.filePath(QStringLiteral("A"));
+    QString b = folder.filePath(QStringLiteral("B"));
+
+    PtyPair() {
+        socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + a,
+                                              QStringLiteral("pty,raw,echo=0,link=") + b});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(a) && QFileInfo::exists(b), 10000);
+    }
+    ~PtyPair() { cut(); }
+    // The cable pulled out: both ends hang up.
+    void cut() {
+        if (socat.state() != QProcess::NotRunning) {
+            socat.terminate();
+            socat.waitForFinished(10000);
+        }
+    }
+};
+
+// The far end, opened by the test.
+struct End {
+    int fd;
+    explicit End(const QString& path)
+        : fd(::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {}
+    ~End() { ::close(fd); }
+
+    // What arrives until there are `count` bytes or 5 s have passed, the events run meanwhile.
+    QByteArray read(qsizetype count) {
+        QByteArray data;
+        QDeadlineTimer deadline(5000);
+        while (data.size() < count && !deadline.hasExpired()) {
+            char buffer[256];
+            const auto got = ::read(fd, buffer, sizeof buffer);
+            if (got > 0)
+                data.append(buffer, got);
+            else
+                QTest::qWait(5);
+        }
+        return data;
+    }
+    void write(const QByteArray& bytes) {
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    }
+};
+
+// `stty -F PATH -a`: "speed 9600 baud; ... -cstopb ..."
+QString stty(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("stty"), {QStringLiteral("-F"), path, QStringLiteral("-a")});
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+bool flagSet(const QString& settings, const QString& flag) {
+    return settings.split(QRegularExpression(QStringLiteral("[\\s;]+"))).contains(flag);
+}
+
+template <typename Widget = QWidget> Widget* named(const QWidget* window, const QString& name) {
+    for (Widget* widget : window->findChildren<Widget*>())
+        if (widget->accessibleName() == name)
+            return widget;
+    return nullptr;
+}
+
+QStringList verdictLines(const AtelierWindow& window) {
+    auto* list = window.findChild<VerdictList*>();
+    return list ? list->verdicts() : QStringList{};
+}
+
+AtelierState stateWith(const QString& text, auto&& setFormat) {
+    AtelierState state;
+    state.text = text;
+    setFormat(state.request);
+    return state;
+}
+
+} // namespace
+
+class SerialPanelTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AtelierWindow> window;
+
+    SerialPanel* panel() const { return window->findChild<SerialPanel*>(); }
+    QAbstractButton* button(const char* name) const {
+        return named<QAbstractButton>(window.get(), QString::fromUtf8(name));
+    }
+
+    // The port typed into the list's field, as a user types a path the system does not list.
+    void choosePort(const QString& path) {
+        auto* ports = named<QComboBox>(window.get(), QStringLiteral("Port série"));
+        QVERIFY(ports);
+        QTest::mouseClick(ports->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), path);
+        QCOMPARE(panel()->portName(), path);
+    }
+
+    void click(const char* name) {
+        QAbstractButton* pressed = button(name);
+        QVERIFY2(pressed, name);
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    }
+
+private slots:
+    void init() {
+        window = std::make_unique<AtelierWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // The panel is built when its button first opens it.
+        QVERIFY(!panel());
+        click("Afficher le port série");
+        QVERIFY(panel() && panel()->isVisible());
+    }
+    void cleanup() { window.reset(); }
+
+    void everyControlHasAFrenchName() {
+        for (QWidget* control : panel()->findChildren<QWidget*>())
+            if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
+                qobject_cast<QSpinBox*>(control))
+                QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
+    }
+
+    void sendsTheWindowsFrames_data() {
+        QTest::addColumn<AtelierState>("state");
+        QTest::addColumn<QByteArray>("bytes");
+        using quarnel::frame::FrameRequest;
+        QTest::newRow("8E1 UTF-8")
+            << stateWith(QStringLiteral("Bonjour"), [](FrameRequest&) {}) << QByteArray("Bonjour");
+        QTest::newRow("UTF-8 é") << stateWith(QStringLiteral("é"), [](FrameRequest&) {})
+                                 << QByteArray("\xC3\xA9");
+        QTest::newRow("Latin-1 7O2") << stateWith(QStringLiteral("ç"), [](FrameRequest& r) {
+            r.encoding = quarnel::frame::TextEncoding::Latin1;
+            r.format.parity = quarnel::frame::Parity::Odd;
+            r.format.stopHalfBits = 4;
+        }) << QByteArray("\xE7");
+        QTest::newRow("msb first") << stateWith(QStringLiteral("A1"), [](FrameRequest& r) {
+            r.format.order = quarnel::frame::BitOrder::MsbFirst;
+        }) << QByteArray("\x82\x8C");
+        QTest::newRow("hex 5N1.5") << stateWith(QStringLiteral("15 1F 00"), [](FrameRequest& r) {
+            r.hex = true;
+            r.format.dataBits = 5;
+            r.format.parity = quarnel::frame::Parity::None;
+            r.format.stopHalfBits = 3;
+        }) << QByteArray("\x15\x1F\x00", 3);
+    }
+    void sendsTheWindowsFrames() {
+        QFETCH(AtelierState, state);
+        QFETCH(QByteArray, bytes);
+        PtyPair pair;
+        End far(pair.b);
+        window->setState(state);
+        choosePort(pair.a);
+        click("Envoyer");
+        QCOMPARE(far.read(bytes.size()), bytes);
+        QVERIFY2(panel()->message().contains(QStringLiteral("envoyé")),
+                 qPrintable(panel()->message()));
+        QVERIFY(!panel()->isOpen());
+    }
+
+    void loopRunsUntilPressedAgain() {
+        PtyPair pair;
+        End far(pair.b);
+        window->setState(stateWith(QStringLiteral("ok"), [](quarnel::frame::FrameRequest& r) {
+            r.format.bitRate = 9600;
+            r.format.stopHalfBits = 4;
+            r.format.parity = quarnel::frame::Parity::Odd;
+        }));
+        choosePort(pair.a);
+        auto* period = named<QSpinBox>(window.get(), QStringLiteral("Période de la boucle"));
+        QTest::mouseClick(period, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
+        QCOMPARE(period->value(), 20);
+        click("Envoyer en boucle");
+        QCOMPARE(far.read(6), QByteArray("okokok"));
+        const QString settings = stty(pair.a);
+        QVERIFY2(settings.contains(QStringLiteral("speed 9600 baud")), qPrintable(settings));
+        QVERIFY2(flagSet(settings, QStringLiteral("cstopb")), qPrintable(settings));
+        QVERIFY2(flagSet(settings, QStringLiteral("parodd")), qPrintable(settings));
+        click("Envoyer en boucle");
+        QVERIFY(!panel()->isOpen());
+        QVERIFY(!flagSet(stty(pair.a), QStringLiteral("parmrk"))); // its settings given back
+    }
+
+    // The bytes drawn as frames: the verdicts are the command's for the same bytes received.
+    void receivedBytesBecomeTheFrames() {
+        const QByteArray bytes("q\xFF\x00"
+                               "A",
+                               4);
+        PtyPair pair;
+        {
+            End far(pair.b);
+            window->setState(stateWith(QStringLiteral("x"), [](quarnel::frame::FrameRequest& r) {
+                r.format.parity = quarnel::frame::Parity::None;
+            }));
+            choosePort(pair.a);
+            click("Recevoir");
+            QVERIFY(panel()->isOpen());
+            far.write(bytes);
+            QTRY_COMPARE(window->state().text, QStringLiteral("71 FF 00 41"));
+            QVERIFY(window->state().request.hex);
+            click("Recevoir");
+            QVERIFY(!panel()->isOpen());
+        }
+        QProcess listener;
+        listener.start(QStringLiteral(QUARNEL_TRAME),
+                       {QStringLiteral("--port"), pair.a, QStringLiteral("--parite"),
+                        QStringLiteral("aucune"), QStringLiteral("--ecouter"),
+                        QStringLiteral("--duree"), QStringLiteral("2")});
+        QTRY_VERIFY_WITH_TIMEOUT(flagSet(stty(pair.a), QStringLiteral("parmrk")), 10000);
+        End(pair.b).write(bytes);
+        QVERIFY(listener.waitForFinished(10000));
+        const QStringList expected = QString::fromUtf8(listener.readAllStandardOutput())
+                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(expected.size(), 4);
+        QCOMPARE(verdictLines(*window), expected);
+    }
+
+    // Errors the driver reported, drawn into the frames: the verdicts say them, worked by hand.
+    void driversErrorsShowInTheVerdicts() {
+        using F = ReceivedByte::Fault;
+        const std::vector<ReceivedByte> bytes{{0x71}, {0x72, F::Parity}, {0x73, F::Framing}};
+        window->setState(quarnel::atelier::receivedState(window->state(), bytes));
+        QCOMPARE(window->state().text, QStringLiteral("71 72 73"));
+        QCOMPARE(verdictLines(*window),
+                 (QStringList{
+                     QStringLiteral("trame 1 : lu 0x71 « q », parité juste, bit de stop présent"),
+                     QStringLiteral("trame 2 : lu 0x72 « r », parité fausse, bit de stop présent"),
+                     QStringLiteral("trame 3 : lu 0x73 « s », parité juste, bit de stop absent")}));
+    }
+
+    void cableCutWhileLoopingClosesThePort() {
+        PtyPair pair;
+        choosePort(pair.a);
+        click("Envoyer en boucle");
+        QVERIFY(panel()->isOpen());
+        pair.cut();
+        QTRY_VERIFY_WITH_TIMEOUT(!panel()->isOpen(), 10000);
+        QVERIFY2(panel()->message().contains(QStringLiteral("a disparu ou ne répond plus")),
+                 qPrintable(panel()->message()));
+        QVERIFY(!button("Envoyer en boucle")->isChecked());
+        // The atelier goes on: typing still redraws the frames.
+        const QString before = window->state().text;
+        auto* text = named(window.get(), QStringLiteral("Texte"));
+        QTest::mouseClick(text, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("!"));
+        QCOMPARE(window->state().text, before + QStringLiteral("!"));
+    }
+
+    void faultsSaidInThePanel_data() {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<int>("dataBits");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("absent") << QStringLiteral("/dev/quarnel-absent") << 8
+                                << QStringLiteral("Le port /dev/quarnel-absent n'existe pas ; ");
+        QTest::newRow("9 data bits")
+            << QString() << 9 << QStringLiteral("Un port série envoie de 5 à 8 bits de données");
+    }
+    void faultsSaidInThePanel() {
+        QFETCH(QString, port);
+        QFETCH(int, dataBits);
+        QFETCH(QString, message);
+        PtyPair pair;
+        End far(pair.b);
+        window->setState(stateWith(QStringLiteral("a"), [&](quarnel::frame::FrameRequest& r) {
+            r.format.dataBits = dataBits;
+        }));
+        choosePort(port.isEmpty() ? pair.a : port);
+        click("Envoyer");
+        QVERIFY2(panel()->message().startsWith(message), qPrintable(panel()->message()));
+        QVERIFY(!panel()->isOpen());
+        QCOMPARE(far.read(1), QByteArray());
+    }
+};
+
+QTEST_MAIN(SerialPanelTest)
+#include "serial_panel_test.moc"

@@ -1,0 +1,124 @@
+"""A serial cable without hardware: two pseudo-terminals linked by socat, bytes written to one
+coming out of the other. A Linux pseudo-terminal keeps the speed, cstopb and parodd a program
+sets, which `stty -F` reads back while the port is open, but forces cs8 and clears parenb: the
+data bits and the parity cannot be seen on it."""
+import os
+import re
+import select
+import signal
+import subprocess
+import tempfile
+import time
+
+
+class PtyPair:
+    """`with PtyPair() as (a, b):` the two ends' paths; socat is stopped on leaving, or earlier
+    by cut()."""
+
+    def __enter__(self):
+        # Short paths: a port's name shows in messages, and the folder goes with the pair.
+        self.folder = tempfile.mkdtemp(prefix="pty")
+        self.a, self.b = os.path.join(self.folder, "A"), os.path.join(self.folder, "B")
+        self.socat = subprocess.Popen(
+            ["socat", f"pty,raw,echo=0,link={self.a}", f"pty,raw,echo=0,link={self.b}"],
+            stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 10
+        while not (os.path.exists(self.a) and os.path.exists(self.b)):
+            if time.monotonic() > deadline or self.socat.poll() is not None:
+                raise RuntimeError("socat n'a pas créé les deux pseudo-terminaux")
+            time.sleep(0.02)
+        return self.a, self.b
+
+    def cut(self):
+        """The cable pulled out: both ends hang up."""
+        if self.socat.poll() is None:
+            self.socat.terminate()
+            self.socat.wait(timeout=10)
+
+    def __exit__(self, *exc):
+        self.cut()
+        for name in ("A", "B"):
+            if os.path.lexists(os.path.join(self.folder, name)):
+                os.unlink(os.path.join(self.folder, name))
+        os.rmdir(self.folder)
+
+
+def stty(path):
+    """The settings `stty -F` reads on a port: speed, and each flag as set (True) or cleared."""
+    out = subprocess.run(["stty", "-F", path, "-a"], capture_output=True, text=True,
+                         timeout=10).stdout
+    settings = {}
+    for word in out.split():
+        if re.fullmatch(r"-?[a-z0-9]+", word):
+            settings[word.lstrip("-")] = not word.startswith("-")
+    settings["speed"] = int(re.search(r"speed (\d+) baud", out).group(1))
+    return settings
+
+
+def wait_until_set(path, timeout=10):
+    """Waits until a quarnel program has set the port up: the driver marks errors (parmrk) only
+    once it has. Returns the settings then."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        settings = stty(path)
+        if settings.get("parmrk"):
+            return settings
+        time.sleep(0.02)
+    raise RuntimeError(f"{path} n'a pas été réglé en {timeout} s")
+
+
+class End:
+    """One end of the pair opened by the test itself, to read what a program sends or to write
+    what it receives."""
+
+    def __init__(self, path):
+        self.fd = os.open(path, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+
+    def read_for(self, seconds, until=None):
+        """Bytes arriving within `seconds`, or until `until(bytes so far)` is true."""
+        data = b""
+        deadline = time.monotonic() + seconds
+        while (left := deadline - time.monotonic()) > 0:
+            if until and until(data):
+                break
+            ready, _, _ = select.select([self.fd], [], [], left)
+            if ready:
+                try:
+                    data += os.read(self.fd, 4096)
+                except BlockingIOError:
+                    pass
+        return data
+
+    def write(self, data):
+        os.write(self.fd, data)
+
+    def close(self):
+        os.close(self.fd)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def start(command, args):
+    """quarnel-trame started in the background; its output read when it ends."""
+    return subprocess.Popen([command, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def finish(process, timeout=20):
+    """(status, stdout text, stderr text) of a process started by start(); a hang is killed
+    and reported as the status None."""
+    try:
+        out, err = process.communicate(timeout=timeout)
+        return process.returncode, out.decode(), err.decode()
+    except subprocess.TimeoutExpired:
+        process.kill()
+        out, err = process.communicate()
+        return None, out.decode(), err.decode()
+
+
+def interrupt(process):
+    """Ctrl+C, as a terminal sends it."""
+    process.send_signal(signal.SIGINT)

@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""quarnel-trame on a serial port, through two pseudo-terminals linked by socat: the bytes that
+come out of the far end for a table of texts and formats (worked by hand from the code tables);
+the speed, cstopb and parodd read back with `stty -F` while a repeat keeps the port open (the
+data bits and the parity do not show on a pseudo-terminal, which forces cs8 without parenb:
+tests/serial checks what Qt is given for them); the verdict lines for bytes written to the far
+end; the faults, each with its French message and status, and none of them hanging.
+Usage: serial_port_test.py QUARNEL_TRAME"""
+import os
+import shutil
+import signal
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+from pty_pair import End, PtyPair, finish, interrupt, start, stty, wait_until_set
+from trame_tool import run
+
+COMMAND = sys.argv[1]
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+
+
+# name, text, options, the bytes that must come out of the far end
+SENT = [
+    ("8E1 UTF-8", "Bonjour", [], b"Bonjour"),
+    ("UTF-8 beyond Latin-1", "é€", [], bytes([0xC3, 0xA9, 0xE2, 0x82, 0xAC])),
+    ("Latin-1", "çà", ["--encodage", "latin1"], bytes([0xE7, 0xE0])),
+    ("7O2 at 9600", "AT\r", ["--donnees", "7", "--parite", "impaire", "--stop", "2",
+                             "--debit", "9600"], b"AT\r"),
+    # A UART sends b0 first: for the line to carry b7 first, the bits go reversed.
+    ("most significant bit first", "A1", ["--ordre", "msb"], bytes([0x82, 0x8C])),
+    ("5 bits, 1.5 stop, msb first", "15 01", ["--hex", "--donnees", "5", "--stop", "1.5",
+                                              "--parite", "aucune", "--ordre", "msb"],
+     bytes([0x15, 0x10])),
+    ("0x00 and 0xFF", "00 FF 7E", ["--hex", "--parite", "aucune"], bytes([0x00, 0xFF, 0x7E])),
+]
+
+for name, text, options, expected in SENT:
+    with PtyPair() as (a, b), End(b) as far:
+        process = start(COMMAND, ["--port", a, *options, text])
+        received = far.read_for(5, until=lambda data: len(data) >= len(expected))
+        status, out, err = finish(process)
+        check(status == 0 and err == "", f"{name}: status {status}, {err!r}")
+        check(received == expected, f"{name}: {received.hex(' ')} instead of {expected.hex(' ')}")
+
+# Repeated until a signal: options, text, the bytes of one send, the settings stty reads while
+# the port is open (speed, cstopb, parodd), the signal that stops it.
+REPEATED = [
+    (["--debit", "9600", "--stop", "2", "--parite", "impaire"], "Hé", b"H\xc3\xa9",
+     (9600, True, True), signal.SIGINT),
+    (["--debit", "115200"], "ok", b"ok", (115200, False, False), signal.SIGTERM),
+    # 1.5 stop bits are asked as 2 (cstopb): a UART sends them as 1.5 with 5-bit words. Mark
+    # parity is odd parity's flag with the stick bit.
+    (["--debit", "2400", "--donnees", "5", "--stop", "1.5", "--parite", "marque", "--hex"],
+     "15 0A", b"\x15\x0a", (2400, True, True), signal.SIGINT),
+    (["--debit", "300", "--donnees", "7", "--parite", "espace"], "z", b"z", (300, False, False),
+     signal.SIGTERM),
+]
+
+for options, text, once, (speed, cstopb, parodd), stop in REPEATED:
+    name = f"repeat {' '.join(options)}"
+    with PtyPair() as (a, b), End(b) as far:
+        process = start(COMMAND, ["--port", a, "--repeter", "30", *options, text])
+        received = far.read_for(10, until=lambda data: len(data) >= 3 * len(once))
+        settings = wait_until_set(a)
+        process.send_signal(stop)
+        status, out, err = finish(process)
+        check(status == 0 and err == "", f"{name}: status {status} after {stop!r}, {err!r}")
+        check(received[:3 * len(once)] == once * 3, f"{name}: {received.hex(' ')}")
+        seen = (settings["speed"], settings["cstopb"], settings["parodd"])
+        check(seen == (speed, cstopb, parodd), f"{name}: stty reads {seen}")
+        # Closed, the port has the settings it was found with back.
+        check(not stty(a).get("parmrk"), f"{name}: the port's settings were not given back")
+
+# Listened to: options, bytes written to the far end, the verdict lines.
+LISTENED = [
+    (["--parite", "aucune"], b"q\xff\x00A",
+     ["trame 1 : lu 0x71 « q », sans parité, bit de stop présent",
+      "trame 2 : lu 0xFF, sans parité, bit de stop présent",
+      "trame 3 : lu 0x00, sans parité, bit de stop présent",
+      "trame 4 : lu 0x41 « A », sans parité, bit de stop présent"]),
+    (["--encodage", "latin1"], b"\xe9!",
+     ["trame 1 : lu 0xE9 « é », parité juste, bit de stop présent",
+      "trame 2 : lu 0x21 « ! », parité juste, bit de stop présent"]),
+    (["--donnees", "7", "--parite", "impaire"], b"\xc1",
+     ["trame 1 : lu 0x41 « A », parité juste, bit de stop présent"]),
+    (["--ordre", "msb", "--parite", "aucune"], b"\x82",
+     ["trame 1 : lu 0x41 « A », sans parité, bit de stop présent"]),
+]
+
+for options, written, lines in LISTENED:
+    name = f"listen {' '.join(options)}"
+    with PtyPair() as (a, b), End(b) as far:
+        process = start(COMMAND, ["--port", a, "--ecouter", "--duree", "1,5", *options])
+        wait_until_set(a)
+        far.write(written)
+        status, out, err = finish(process)
+        check(status == 0 and err == "", f"{name}: status {status}, {err!r}")
+        check(out.splitlines() == lines, f"{name}: {out!r}")
+
+# The cable pulled out while the port is in use: the message, status 1, no hang.
+for name, args in [("cut while repeating", ["--repeter", "20", "Bonjour"]),
+                   ("cut while listening", ["--ecouter"])]:
+    pair = PtyPair()
+    with pair as (a, b):
+        process = start(COMMAND, ["--port", a, *args])
+        wait_until_set(a)
+        pair.cut()
+    status, out, err = finish(process)
+    check(status == 1 and "a disparu ou ne répond plus" in err, f"{name}: {status}, {err!r}")
+
+# Refused before anything is sent: name, options, message part.
+REFUSED = [
+    ("9 data bits", ["--donnees", "9", "--hex", "1FF"],
+     "un port série envoie de 5 à 8 bits de données : 9 bits ne passent pas par un port"),
+    ("1.5 stop bits with 8 data bits", ["--stop", "1.5", "x"],
+     "un port série n'envoie 1,5 bit de stop qu'avec 5 bits de données (ici 8)"),
+]
+for name, options, message in REFUSED:
+    with PtyPair() as (a, b), End(b) as far:
+        status, out, err = run(COMMAND, ["--port", a, *options])
+        check(status == 1 and message in err, f"{name}: {status}, {err!r}")
+        check(far.read_for(0.3) == b"", f"{name}: bytes were sent")
+        check(not stty(a).get("parmrk"), f"{name}: the port was opened")
+
+status, out, err = run(COMMAND, ["--port", "/dev/quarnel-absent", "x"])
+check(status == 1 and "le port /dev/quarnel-absent n'existe pas ; " in err,
+      f"absent port: {status}, {err!r}")
+
+# Busy: a listener holds the port, a sender is refused; Ctrl+C ends the listener with 0.
+with PtyPair() as (a, b):
+    listener = start(COMMAND, ["--port", a, "--ecouter"])
+    wait_until_set(a)
+    status, out, err = run(COMMAND, ["--port", a, "x"])
+    check(status == 1 and "est déjà ouvert par un autre programme" in err,
+          f"busy port: {status}, {err!r}")
+    interrupt(listener)
+    status, out, err = finish(listener)
+    check(status == 0 and err == "", f"listener after Ctrl+C: {status}, {err!r}")
+
+# A port the account may not open (socat makes its ends 0600 for root): the dialout group.
+if os.geteuid() == 0 and shutil.which("setpriv"):
+    with PtyPair() as (a, b):
+        os.chmod(os.path.dirname(a), 0o755)  # the folder open to all, as /dev is
+        status, out, err = run("setpriv", ["--reuid=65534", "--regid=65534", "--clear-groups",
+                                           COMMAND, "--port", a, "x"])
+        check(status == 1 and "ajoutez votre compte au groupe dialout" in err,
+              f"forbidden port: {status}, {err!r}")
+else:
+    print("port interdit : non vérifié (il faut root pour changer de compte)")
+
+# Usage errors: arguments, message part; status 2.
+USAGE = [
+    (["--repeter", "100", "a"], "--repeter va avec --port PORT"),
+    (["--port", "P", "--duree", "1", "a"], "--duree va avec --ecouter"),
+    (["--port", "P", "--ecouter", "a"], "--ecouter n'envoie pas de texte : retirez « a »"),
+    (["--port", "P", "--verdict", "a"], "--verdict ne va pas avec --port"),
+    (["--port", "P", "-o", "f.vcd", "a"], "-o ne va pas avec --port"),
+    (["--port", "P", "--repeter", "0", "a"], "--repeter : « 0 » est hors limites"),
+    (["--port", "P", "--ecouter", "--duree", "0"], "--duree : « 0 » ne convient pas"),
+    (["--port", "P", "--ecouter", "--repeter", "5"], "--repeter envoie et --ecouter reçoit"),
+    (["--port", "", "a"], "--port : le nom du port est vide"),
+    (["--port", "P"], "il manque le texte"),
+]
+for args, message in USAGE:
+    status, out, err = run(COMMAND, args)
+    check(status == 2 and message in err, f"{args}: {status}, {err!r}")
+
+for failure in failures:
+    print("ÉCHEC :", failure)
+sys.exit(1 if failures else 0)
