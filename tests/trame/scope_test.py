@@ -130,6 +130,29 @@ middle = (top + bottom) / 2
 check(abs(high - (middle - 2.5 * div)) <= 2 and abs(low - (middle + 2.5 * div)) <= 2,
       f"levels at rows {high} and {low}, centre {middle}, a division {div}")
 
+# A physical line on the screen: a driver 40 µs from 10 to 90 % of its swing takes 50 µs for
+# the whole edge (by hand, 40 / 0,8), so the start bit's ramp, from -5 V at the trigger, is at
+# -2,5 V 12,5 µs later and crosses 0 V at 25 µs.
+picture = Picture(make("ramp.png", "U", "--debit", "9600", "--parite", "aucune", "--montee", "40",
+                       "--temps-div", "20us", "--volts-div", "2", "--declenchement", "0,5"))
+left, top, right, bottom = picture.frame()
+div = (right - left) / 10
+middle = (top + bottom) / 2
+
+
+def trace_row(x):
+    ys = [y for y in range(int(top) + 2, int(bottom) - 1) if picture.blue(x, y)]
+    return sum(ys) / len(ys) if ys else None
+
+
+rows = {x: trace_row(x) for x in range(int(left) + 2, int(right) - 1)}
+crossing = next((x for x, y in rows.items() if y is not None and y < middle), None)
+check(crossing is not None and abs(crossing - (left + (0.5 + 25 / 20) * div)) <= 1.5,
+      f"the ramp crosses 0 V at column {crossing}, {left + 1.75 * div} by hand")
+quarter = round(left + (0.5 + 12.5 / 20) * div)
+check(rows.get(quarter) is not None and abs(rows[quarter] - (middle + 1.25 * div)) <= 2,
+      f"the ramp at 12,5 µs on row {rows.get(quarter)}, {middle + 1.25 * div} by hand")
+
 # The trigger: the first edge at the place asked for, the screen moved along the line when asked.
 for trigger, shift, expected in [("1", None, 1), ("2,5", None, 2.5), ("7", None, 7),
                                  ("5", "2", 3), ("0.5", None, 0.5)]:
