@@ -133,8 +133,9 @@ constexpr int kCharacters = 200;
 
 // A letter typed at the end of the 200 characters, then taken back with Backspace, by turns:
 // every key makes the frames anew.
-void timeTextKeys(benchmark::State& state, const std::optional<frame::PhysicalLine>& physical) {
-    ShownAtelier atelier(kCharacters, state.range(0) != 0, ShownAtelier::Screen::Frames, physical);
+void timeTextKeys(benchmark::State& state, bool allInSight, ShownAtelier::Screen screen,
+                  const std::optional<frame::PhysicalLine>& physical = std::nullopt) {
+    ShownAtelier atelier(kCharacters, allInSight, screen, physical);
     QPlainTextEdit* field = atelier.window().findChild<atelier::TextPanel*>()->field();
     field->setFocus();
     field->moveCursor(QTextCursor::End);
@@ -152,7 +153,7 @@ void timeTextKeys(benchmark::State& state, const std::optional<frame::PhysicalLi
 }
 
 void BM_AtelierTextKey(benchmark::State& state) {
-    timeTextKeys(state, std::nullopt);
+    timeTextKeys(state, state.range(0) != 0, ShownAtelier::Screen::Frames);
 }
 
 // The same with the physical line on: its voltage sampled along every column in sight, with
@@ -162,7 +163,7 @@ void BM_AtelierTextKeyPhysical(benchmark::State& state) {
     physical.edge = 2;
     physical.cableMicroseconds = 5;
     physical.noiseVolts = 0.3;
-    timeTextKeys(state, physical);
+    timeTextKeys(state, state.range(0) != 0, ShownAtelier::Screen::Frames, physical);
 }
 
 QDoubleSpinBox* mismatchBox(QWidget* window) {
@@ -229,18 +230,7 @@ void BM_AtelierScopeCursorStep(benchmark::State& state) {
 // A letter typed and taken back by turns, as BM_AtelierTextKey, with the scope's screen shown:
 // the frames and the scope's trace made anew at every key.
 void BM_AtelierScopeTextKey(benchmark::State& state) {
-    ShownAtelier atelier(kCharacters, true, ShownAtelier::Screen::Scope);
-    QPlainTextEdit* field = atelier.window().findChild<atelier::TextPanel*>()->field();
-    field->setFocus();
-    field->moveCursor(QTextCursor::End);
-    bool typeLetter = false;
-    timeInputs(
-        state, atelier,
-        [&] {
-            typeLetter = !typeLetter;
-            QTest::keyClick(field, typeLetter ? Qt::Key_X : Qt::Key_Backspace);
-        },
-        [&] { return atelier.window().state().text.size() == kCharacters + 1; });
+    timeTextKeys(state, true, ShownAtelier::Screen::Scope);
 }
 
 // Times each step of the play timer, the window's one precise timer, from its timer event

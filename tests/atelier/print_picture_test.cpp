@@ -39,6 +39,35 @@ void acceptPrintDialogWhenShown() {
     });
 }
 
+// The atelier's print of `text` with `request` through the private CUPS server, and
+// quarnel-trame's PDF with `options`, each read back with its words.
+struct PrintedBeside {
+    QTemporaryDir dir;
+    std::optional<test::PrintedPage> printed, expected;
+    QStringList printedWords, expectedWords;
+};
+
+void printBesideCommand(const QString& text, const frame::FrameRequest& request,
+                        QStringList options, PrintedBeside& pages) {
+    const QStringList before = PrivatePrintServer::capturedJobs();
+    acceptPrintDialogWhenShown();
+    QVERIFY(atelier::printHandout(nullptr, *test::contentOf(text, request)));
+    const auto job = PrivatePrintServer::waitForJobAfter(before);
+    QVERIFY2(job, "no job reached the print server");
+    QString error;
+    pages.printed = test::readPrintedPage(job->dataPath, &error);
+    QVERIFY2(pages.printed, qPrintable(error));
+    pages.printedWords = wordsOf(job->dataPath);
+
+    const QString pdf = pages.dir.filePath(QStringLiteral("commande.pdf"));
+    QProcess command;
+    command.start(QStringLiteral(QUARNEL_TRAME), QStringList{text} << options << "-o" << pdf);
+    QVERIFY(command.waitForFinished(60000) && command.exitCode() == 0);
+    pages.expected = test::readPrintedPage(pdf, &error);
+    QVERIFY2(pages.expected, qPrintable(error));
+    pages.expectedWords = wordsOf(pdf);
+}
+
 } // namespace
 
 class PrintPictureTest : public QObject {
@@ -58,27 +87,14 @@ void PrintPictureTest::printedPagesAreTheCommandsPdf() {
     frame::FrameRequest request;
     request.format.bitRate = 9600;
     request.receiver = frame::ReceiverRate::fromMismatch(9600, 450);
-    const QStringList before = PrivatePrintServer::capturedJobs();
-    acceptPrintDialogWhenShown();
-    QVERIFY(atelier::printHandout(nullptr, *test::contentOf(text, request)));
-    const auto job = PrivatePrintServer::waitForJobAfter(before);
-    QVERIFY2(job, "no job reached the print server");
-    QString error;
-    const auto printed = test::readPrintedPage(job->dataPath, &error);
-    QVERIFY2(printed, qPrintable(error));
-
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("trames.pdf"));
-    QProcess command;
-    command.start(QStringLiteral(QUARNEL_TRAME),
-                  {text, "--debit", "9600", "--ecart", "4.5", "-o", pdf});
-    QVERIFY(command.waitForFinished(60000) && command.exitCode() == 0);
-    const auto expected = test::readPrintedPage(pdf, &error);
-    QVERIFY2(expected, qPrintable(error));
-    QVERIFY(expected->pageCount > 1);
-    QCOMPARE(printed->pageCount, expected->pageCount);
-    QCOMPARE(printed->sizePoints.toSize(), expected->sizePoints.toSize());
-    QCOMPARE(wordsOf(job->dataPath), wordsOf(pdf));
+    PrintedBeside pages;
+    printBesideCommand(text, request, {"--debit", "9600", "--ecart", "4.5"}, pages);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(pages.expected->pageCount > 1);
+    QCOMPARE(pages.printed->pageCount, pages.expected->pageCount);
+    QCOMPARE(pages.printed->sizePoints.toSize(), pages.expected->sizePoints.toSize());
+    QCOMPARE(pages.printedWords, pages.expectedWords);
 }
 
 // In the scope's view the printed page is the command's --ecran oscilloscope page: the same
@@ -89,29 +105,18 @@ void PrintPictureTest::printedScopeIsTheCommandsScreen() {
     frame::FrameRequest request;
     request.format.parity = frame::Parity::None;
     request.scope = frame::ScopeSettings{20e-6, 5, 0.5, 0};
-    const QStringList before = PrivatePrintServer::capturedJobs();
-    acceptPrintDialogWhenShown();
-    QVERIFY(atelier::printHandout(nullptr, *test::contentOf(QStringLiteral("U"), request)));
-    const auto job = PrivatePrintServer::waitForJobAfter(before);
-    QVERIFY2(job, "no job reached the print server");
-    QString error;
-    const auto printed = test::readPrintedPage(job->dataPath, &error);
-    QVERIFY2(printed, qPrintable(error));
-
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("ecran.pdf"));
-    QProcess command;
-    command.start(QStringLiteral(QUARNEL_TRAME),
-                  {"U", "--parite", "aucune", "--ecran", "oscilloscope", "--temps-div", "20us",
-                   "--volts-div", "5", "--declenchement", "0,5", "-o", pdf});
-    QVERIFY(command.waitForFinished(60000) && command.exitCode() == 0);
-    const auto expected = test::readPrintedPage(pdf, &error);
-    QVERIFY2(expected, qPrintable(error));
-    QCOMPARE(printed->pageCount, 1);
-    QCOMPARE(printed->sizePoints.toSize(), expected->sizePoints.toSize());
-    QCOMPARE(wordsOf(job->dataPath), wordsOf(pdf));
-    const std::vector<int> edges = test::edgeColumns(printed->image);
-    const std::vector<int> expectedEdges = test::edgeColumns(expected->image);
+    PrintedBeside pages;
+    printBesideCommand(QStringLiteral("U"), request,
+                       {"--parite", "aucune", "--ecran", "oscilloscope", "--temps-div", "20us",
+                        "--volts-div", "5", "--declenchement", "0,5"},
+                       pages);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(pages.printed->pageCount, 1);
+    QCOMPARE(pages.printed->sizePoints.toSize(), pages.expected->sizePoints.toSize());
+    QCOMPARE(pages.printedWords, pages.expectedWords);
+    const std::vector<int> edges = test::edgeColumns(pages.printed->image);
+    const std::vector<int> expectedEdges = test::edgeColumns(pages.expected->image);
     QVERIFY(expectedEdges.size() >= 2);
     QCOMPARE(edges.size(), expectedEdges.size());
     for (std::size_t i = 0; i < edges.size(); ++i)

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quarnel::test {
@@ -32,10 +33,8 @@ inline bool isCurve(QRgb pixel) {
     return qBlue(pixel) - qRed(pixel) > 80 && qBlue(pixel) - qGreen(pixel) > 80;
 }
 
-// The curve's level in each pixel column, from the pixels alone: a column whose curve pixels
-// lie in the upper half of the curve's height is at the upper level. Columns without the curve
-// (a vertical edge drawn antialiased may miss a column) take the level before them.
-inline std::vector<bool> upperLevelByColumn(const QImage& image) {
+// The first and last rows the curve reaches; bottom < top when there is no curve.
+inline std::pair<int, int> curveRows(const QImage& image) {
     int top = image.height(), bottom = -1;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -43,6 +42,14 @@ inline std::vector<bool> upperLevelByColumn(const QImage& image) {
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
+    return {top, bottom};
+}
+
+// The curve's level in each pixel column, from the pixels alone: a column whose curve pixels
+// lie in the upper half of the curve's height is at the upper level. Columns without the curve
+// (a vertical edge drawn antialiased may miss a column) take the level before them.
+inline std::vector<bool> upperLevelByColumn(const QImage& image) {
+    const auto [top, bottom] = curveRows(image);
     int left = image.width(), right = -1;
     for (int x = 0; x < image.width(); ++x)
         for (int y = top; y <= bottom; ++y)
@@ -74,13 +81,7 @@ inline std::vector<bool> upperLevelByColumn(const QImage& image) {
 // Columns of the picture that a vertical edge of the trace fills: the trace's blue covers
 // more than half of its height there. Each edge's column is the first of its run.
 inline std::vector<int> edgeColumns(const QImage& image) {
-    int top = image.height(), bottom = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (isCurve(image.pixel(x, y))) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
+    const auto [top, bottom] = curveRows(image);
     std::vector<int> edges;
     bool inEdge = false;
     for (int x = 0; x < image.width(); ++x) {
