@@ -6,6 +6,7 @@
 // the same bytes, and faults that close the port and leave the window working.
 #include "atelier_window.h"
 #include "error_marks.h"
+#include "pty_pair.h"
 #include "received_state.h"
 #include "serial_panel.h"
 #include "trame_process.h"
@@ -14,16 +15,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 using quarnel::atelier::AtelierState;
 using quarnel::atelier::AtelierWindow;
@@ -32,66 +27,6 @@ using quarnel::atelier::VerdictList;
 using quarnel::serial::ReceivedByte;
 
 namespace {
-
-// A serial cable without hardware: bytes written to one end come out of the other.
-struct PtyPair {
-    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/ptyXXXXXX")};
-    QProcess socat;
-    QString a = folder.filePath(QStringLiteral("A"));
-    QString b = folder.filePath(QStringLiteral("B"));
-
-    PtyPair() {
-        socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + a,
-                                              QStringLiteral("pty,raw,echo=0,link=") + b});
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(a) && QFileInfo::exists(b), 10000);
-    }
-    ~PtyPair() { cut(); }
-    // The cable pulled out: both ends hang up.
-    void cut() {
-        if (socat.state() != QProcess::NotRunning) {
-            socat.terminate();
-            socat.waitForFinished(10000);
-        }
-    }
-};
-
-// The far end, opened by the test.
-struct End {
-    int fd;
-    explicit End(const QString& path)
-        : fd(::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {}
-    ~End() { ::close(fd); }
-
-    // What arrives until there are `count` bytes or 5 s have passed, the events run meanwhile.
-    QByteArray read(qsizetype count) {
-        QByteArray data;
-        QDeadlineTimer deadline(5000);
-        while (data.size() < count && !deadline.hasExpired()) {
-            char buffer[256];
-            const auto got = ::read(fd, buffer, sizeof buffer);
-            if (got > 0)
-                data.append(buffer, got);
-            else
-                QTest::qWait(5);
-        }
-        return data;
-    }
-    void write(const QByteArray& bytes) {
-        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
-    }
-};
-
-// `stty -F PATH -a`: "speed 9600 baud; ... -cstopb ..."
-QString stty(const QString& path) {
-    QProcess process;
-    process.start(QStringLiteral("stty"), {QStringLiteral("-F"), path, QStringLiteral("-a")});
-    process.waitForFinished(10000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
-bool flagSet(const QString& settings, const QString& flag) {
-    return settings.split(QRegularExpression(QStringLiteral("[\\s;]+"))).contains(flag);
-}
 
 template <typename Widget = QWidget> Widget* named(const QWidget* window, const QString& name) {
     for (Widget* widget : window->findChildren<Widget*>())
