@@ -2,6 +2,7 @@
 // the screen, the cursors put on them with a mouse drag and with the keys, and the times they
 // read compared with bit times worked by hand.
 #include "atelier_window.h"
+#include "scope_cursors.h"
 #include "scope_panel.h"
 #include "scope_view.h"
 #include "user_input.h"
@@ -21,21 +22,6 @@ using atelier::AtelierWindow;
 using atelier::ScopeView;
 
 namespace {
-
-// The column a cursor is drawn in, found by its colour.
-int columnOf(const QImage& image, QColor colour) {
-    int best = -1, most = 0;
-    for (int x = 0; x < image.width(); ++x) {
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            count += image.pixelColor(x, y) == colour;
-        if (count > most) {
-            most = count;
-            best = x;
-        }
-    }
-    return best;
-}
 
 // The left and right ends of the screen's frame: its top line is the first row that a grey
 // darker than the graticule's runs along for most of the picture's width.
@@ -57,17 +43,6 @@ std::pair<double, double> frameColumns(const QImage& image) {
             return {first, last};
     }
     return {-1, -1};
-}
-
-// "Δt = 52,08 µs ; 1/Δt = 19,20 kHz": Δt in microseconds, and the rate in bit/s.
-std::pair<double, double> readDelta(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^Δt = (-?[0-9]+,[0-9]{2}) µs ; 1/Δt = ([0-9]+,[0-9]{2}) kHz$"));
-    const auto match = pattern.match(text);
-    if (!match.hasMatch())
-        return {-1, -1};
-    const auto number = [&](int i) { return match.captured(i).replace(',', '.').toDouble(); };
-    return {number(1), number(2) * 1000};
 }
 
 } // namespace
@@ -111,7 +86,7 @@ private slots:
 
         // Cursor 1 (it starts at 2 divisions, right of the trigger) grabbed and dragged.
         const QImage before = view->grab().toImage();
-        const int cursor1 = columnOf(before, QColor(220, 100, 0));
+        const int cursor1 = test::columnOf(before, test::kCursor1Colour);
         QWindow* top = window.windowHandle();
         const auto at = [&](int x) { return view->mapTo(&window, QPoint(x, y)); };
         window.activateWindow();
@@ -121,20 +96,20 @@ private slots:
             QTest::mouseMove(top, at(x));
         QTest::mouseMove(top, at(edges[0]));
         QTest::mouseRelease(top, Qt::LeftButton, {}, at(edges[0]));
-        QCOMPARE(columnOf(view->grab().toImage(), QColor(220, 100, 0)), edges[0]);
+        QCOMPARE(test::columnOf(view->grab().toImage(), test::kCursor1Colour), edges[0]);
 
         // Cursor 2 chosen with its key, then moved a pixel at a time.
         view->setFocus();
         QVERIFY(view->hasFocus());
         user::press(Qt::Key_2);
-        const int cursor2 = columnOf(view->grab().toImage(), QColor(0, 150, 70));
+        const int cursor2 = test::columnOf(view->grab().toImage(), test::kCursor2Colour);
         for (int i = 0; i < std::abs(edges[1] - cursor2); ++i)
             user::press(edges[1] > cursor2 ? Qt::Key_Right : Qt::Key_Left);
-        QCOMPARE(columnOf(view->grab().toImage(), QColor(0, 150, 70)), edges[1]);
+        QCOMPARE(test::columnOf(view->grab().toImage(), test::kCursor2Colour), edges[1]);
 
         auto* delta = window.findChild<QLabel*>("ecartCurseurs");
         QVERIFY(delta);
-        const auto [dt, hertz] = readDelta(delta->text());
+        const auto [dt, hertz] = test::readDelta(delta->text());
         // One pixel of the screen in time, and the reading's last decimal.
         const double pixel =
             secondsPerDiv * 1e6 * document::kScopeColumns / view->screenRect().width();
