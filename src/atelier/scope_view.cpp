@@ -109,8 +109,13 @@ void ScopeView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ScopeView::keyPressEvent(QKeyEvent* event) {
-    const double pixelDivs = kScopeColumns / screenRect().width();
-    const double step = event->modifiers() & Qt::ShiftModifier ? 0.2 : pixelDivs;
+    // A pixel, or a fifth of a division; either way onto the middle of a pixel column, where
+    // the mouse puts a cursor too, so that a reading does not depend on how it got there.
+    const double pixels =
+        event->modifiers() & Qt::ShiftModifier ? 0.2 * screenRect().width() / kScopeColumns : 1;
+    const auto moved = [&](double direction) {
+        setCursorDiv(active_, divAt(std::floor(cursorX(active_) + direction * pixels) + 0.5));
+    };
     switch (event->key()) {
     case Qt::Key_1:
     case Qt::Key_2:
@@ -119,9 +124,9 @@ void ScopeView::keyPressEvent(QKeyEvent* event) {
         emit cursorsMoved();
         return;
     case Qt::Key_Left:
-        return setCursorDiv(active_, cursorDiv(active_) - step);
+        return moved(-1);
     case Qt::Key_Right:
-        return setCursorDiv(active_, cursorDiv(active_) + step);
+        return moved(1);
     default:
         QWidget::keyPressEvent(event);
     }

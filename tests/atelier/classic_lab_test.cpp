@@ -156,9 +156,10 @@ private slots:
             user::press(edges[2] > cursor2 ? Qt::Key_Right : Qt::Key_Left);
         QCOMPARE(test::columnOf(view->grab().toImage(), test::kCursor2Colour), edges[2]);
 
-        // The cursors read the distance between the columns they are drawn in, within a pixel;
-        // each of them is within a pixel of its edge: Δt is one bit time within two pixels of
-        // the screen (and the reading's last decimal), 1/Δt the rate, 9,6 kHz, within as much.
+        // The cursors read the distance between the columns they are drawn in, dragged or walked
+        // there alike (to the reading's last decimal); each of them is within a pixel of its
+        // edge: Δt is one bit time within two pixels of the screen, 1/Δt the rate, 9,6 kHz,
+        // within as much.
         const QString reading = window.findChild<QLabel*>(QStringLiteral("ecartCurseurs"))->text();
         const auto [dt, hertz] = test::readDelta(reading);
         const QString context = QStringLiteral("%1 ; columns %2 and %3, a pixel %4 µs")
@@ -166,7 +167,7 @@ private slots:
                                     .arg(edges[1])
                                     .arg(edges[2])
                                     .arg(pixel);
-        QVERIFY2(std::abs(dt - (edges[2] - edges[1]) * pixel) <= pixel + 0.01, qPrintable(context));
+        QVERIFY2(std::abs(dt - (edges[2] - edges[1]) * pixel) <= 0.01, qPrintable(context));
         const double tolerance = 2 * pixel + 0.01;
         QVERIFY2(std::abs(dt - bitMicroseconds) <= tolerance, qPrintable(context));
         QVERIFY2(std::abs(hertz - 9600) <= 9600 * tolerance / bitMicroseconds, qPrintable(context));
