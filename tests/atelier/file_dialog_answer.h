@@ -6,11 +6,15 @@
 #include <QTest>
 #include <QTimer>
 
-// When a file dialog shows, types `path` over the name in its focused field and presses
-// Enter. Call it before the action that opens the dialog.
+// When a file dialog shows and has the keyboard, types `path` over the name in its focused
+// field and presses Enter. Call it before the action that opens the dialog. Until the focus
+// has moved into the dialog, keys would still go to the window behind it (a slow start, under
+// the sanitizers, pressed Enter there and opened a second dialog).
 inline void answerFileDialog(const QString& path) {
     QTimer::singleShot(50, [path] {
-        if (!qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QWidget* focus = QApplication::focusWidget();
+        if (!dialog || !focus || !dialog->isAncestorOf(focus))
             return answerFileDialog(path);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget(), path);
