@@ -1,6 +1,7 @@
 #include "atelier_settings.h"
 
 #include "frame_options.h"
+#include "scope_options.h"
 #include "start_options.h"
 
 #include <QSettings>
@@ -27,6 +28,8 @@ AtelierState loadSettings() {
     options.push_back(trame::kReceiverRateOption);
     options.insert(options.end(), trame::physicalOptions().begin(), trame::physicalOptions().end());
     options.push_back(trame::kSeedOption);
+    // --ecran first: the scope's settings are refused without it.
+    options.insert(options.end(), trame::kScopeOptions.begin(), trame::kScopeOptions.end());
     for (const trame::OptionSpec& option : options) {
         const QString name = QLatin1String(option.name);
         const QVariant kept = settings.value(name);

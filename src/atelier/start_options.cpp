@@ -1,6 +1,7 @@
 #include "start_options.h"
 
 #include "frame_options.h"
+#include "scope_options.h"
 
 #include <QCommandLineParser>
 #include <cmath>
@@ -24,6 +25,8 @@ QString helpText() {
     for (const OptionSpec& option : trame::physicalOptions())
         text += trame::helpLine(option);
     text += trame::helpLine(trame::kSeedOption);
+    for (const OptionSpec& option : trame::kScopeOptions)
+        text += trame::helpLine(option);
     text += trame::helpLine(QStringLiteral("-h, --help"), QStringLiteral("affiche cette aide"));
     return text;
 }
@@ -52,6 +55,7 @@ StartOptions parseStartOptions(const QStringList& arguments) {
     trame::addOptions(parser, std::span(&trame::kReceiverRateOption, 1));
     trame::addOptions(parser, trame::physicalOptions());
     trame::addOptions(parser, std::span(&trame::kSeedOption, 1));
+    trame::addOptions(parser, trame::kScopeOptions);
     parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
     if (const auto error = trame::parseError(parser, arguments))
         return StartError{*error};
@@ -64,6 +68,8 @@ StartOptions parseStartOptions(const QStringList& arguments) {
         const std::uint32_t senderRate = state.request.format.bitRate;
         state.request.receiver = trame::readReceiverRate(parser, senderRate);
         state.request.physical = trame::readPhysicalLine(parser);
+        // "--ecran oscilloscope" opens on the scope's tab, with its settings.
+        trame::readScopeOptions(parser, state.request);
         if (const QString ecart = QLatin1String(trame::mismatchOption().name); parser.isSet(ecart))
             state.mismatchHundredths = trame::mismatchHundredths(parser.value(ecart));
         if (parser.isSet(QLatin1String(trame::kReceiverRateOption.name))) {
@@ -131,6 +137,11 @@ std::vector<OptionArgument> stateOptions(const AtelierState& state) {
             add("bruit", QString::number(physical->noiseVolts, 'g', 15));
             add("graine", QString::number(physical->seed));
         }
+    }
+    if (const auto& scope = state.request.scope) {
+        const QStringList words = trame::scopeOptionWords(*scope);
+        for (qsizetype i = 0; i + 1 < words.size(); i += 2)
+            options.push_back({words[i].mid(2), words[i + 1]});
     }
     return options;
 }

@@ -54,6 +54,7 @@ private slots:
         physical.noiseVolts = 0.5;
         physical.seed = 77;
         state.request.physical = physical;
+        state.request.scope = frame::ScopeSettings{200e-6, 0, 1.5, 0}; // the scope's tab shown
         // Bits flipped by hand and the break are not kept.
         state.request.timing.faultsByFrame[0].flippedData = 1;
         state.request.timing.breakBits = 12;

@@ -81,6 +81,7 @@ private slots:
         physical.noiseVolts = 0.75;
         physical.seed = 4242;
         state.request.physical = physical;
+        state.request.scope = frame::ScopeSettings{50e-6, 0.5, 2.5, 3};
         QStringList arguments{"quarnel-atelier"};
         for (const atelier::OptionArgument& option : atelier::stateOptions(state))
             arguments << atelier::argumentText(option);
@@ -101,6 +102,11 @@ private slots:
         QCOMPARE(read.request.timing.pause, 7u);
         QCOMPARE(read.mismatchHundredths, -1275);
         QVERIFY(read.request.physical == physical);
+        QVERIFY(read.request.scope);
+        QCOMPARE(read.request.scope->secondsPerDiv, 50e-6);
+        QCOMPARE(read.request.scope->voltsPerDiv, 0.5);
+        QCOMPARE(read.request.scope->triggerDiv, 2.5);
+        QCOMPARE(read.request.scope->shiftDivs, 3.0);
         QVERIFY(atelier::stateOptions(AtelierState{}).empty());
     }
 
