@@ -1,7 +1,6 @@
 #include "command_text.h"
 
 #include "frame_document.h"
-#include "scope_options.h"
 #include "start_options.h"
 #include "state_request.h"
 
@@ -120,10 +119,10 @@ CommandText commandText(const AtelierState& state) {
     }
     if (dashAlone)
         words << QStringLiteral("--hex");
-    // The scope draws time from left to right, and only into a document.
+    // The scope (its options are the state's) draws time from left to right, and only into a
+    // document.
     if (request.scope)
-        words << trame::scopeOptionWords(*request.scope) << QStringLiteral("-o")
-              << QStringLiteral("oscilloscope.pdf");
+        words << QStringLiteral("-o") << QStringLiteral("oscilloscope.pdf");
     else if (request.beginAtRight)
         words << QStringLiteral("--debut-a-droite");
 
