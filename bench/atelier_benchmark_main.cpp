@@ -1,16 +1,9 @@
-// The entry of the atelier's benchmarks: Google Benchmark run inside a plain QApplication, as
-// quarnel-atelier's own entry makes, on the offscreen platform unless told otherwise.
+// The entry of the atelier's benchmarks: inside a plain QApplication, as quarnel-atelier's own
+// entry makes.
+#include "benchmark_main.h"
+
 #include <QApplication>
-#include <benchmark/benchmark.h>
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quarnel::bench::runBenchmarks<QApplication>(argc, argv);
 }

@@ -25,26 +25,12 @@
 
 namespace {
 
+using quarnel::bench::median;
 using quarnel::bench::PaintCounter;
+using quarnel::bench::untilRepainted;
 
 using namespace quarnel;
 using Clock = std::chrono::steady_clock;
-
-
-// Seconds from the input to the end of the view's next repaint, or nothing when none came
-// within two seconds (the window refused the input).
-std::optional<double> untilRepainted(const std::function<void()>& input,
-                                     const PaintCounter& paints) {
-    const int before = paints.count();
-    const auto start = Clock::now();
-    input();
-    while (paints.count() == before) {
-        if (Clock::now() - start > std::chrono::seconds(2))
-            return std::nullopt;
-        QCoreApplication::processEvents();
-    }
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The window at its own 1280 × 720, the size it is made for on a projector, shown and active,
 // with a text of `length` characters drawn, all of it in sight or at the zoom it opens with;
@@ -63,18 +49,20 @@ public:
         window_.setState(state);
         window_.show();
         window_.activateWindow();
-        ready_ = QTest::qWaitForWindowActive(&window_) &&
-                 window_.state().text.size() == length && window_.framesCurrent();
-        QWidget* line = screen == Screen::Scope ? static_cast<QWidget*>(scopeView())
-                                                : view()->viewport();
+        ready_ = QTest::qWaitForWindowActive(&window_) && window_.state().text.size() == length &&
+                 window_.framesCurrent();
+        QWidget* line =
+            screen == Screen::Scope ? static_cast<QWidget*>(scopeView()) : view()->viewport();
         paints_.emplace(line);
         // The first repaint of the line, untimed: glyphs and pens are ready for the timed ones.
-        ready_ = ready_ && untilRepainted([&] {
-            if (allInSight && screen == Screen::Frames)
-                view()->showAll();
-            else
-                line->update();
-        }, *paints_);
+        ready_ = ready_ && untilRepainted(
+                               [&] {
+                                   if (allInSight && screen == Screen::Frames)
+                                       view()->showAll();
+                                   else
+                                       line->update();
+                               },
+                               *paints_);
     }
     ~ShownAtelier() { paints_.reset(); }
     ShownAtelier(const ShownAtelier&) = delete;
@@ -91,12 +79,6 @@ private:
     std::optional<PaintCounter> paints_;
     bool ready_ = false;
 };
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 void reportMedianAndWorst(benchmark::State& state, const std::vector<double>& seconds) {
     if (seconds.empty())

@@ -1,9 +1,14 @@
 // Counting a widget's paint events, to time an input until the repaint it causes has ended.
 #pragma once
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <vector>
 
 namespace quarnel::bench {
 
@@ -24,5 +29,27 @@ protected:
 private:
     int count_ = 0;
 };
+
+// Seconds from the input to the end of the next repaint that `paints` counts, or nothing when
+// none came within two seconds (the program refused the input).
+template <typename Input>
+std::optional<double> untilRepainted(Input&& input, const PaintCounter& paints) {
+    using Clock = std::chrono::steady_clock;
+    const int before = paints.count();
+    const auto start = Clock::now();
+    input();
+    while (paints.count() == before) {
+        if (Clock::now() - start > std::chrono::seconds(2))
+            return std::nullopt;
+        QCoreApplication::processEvents();
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
 
 } // namespace quarnel::bench

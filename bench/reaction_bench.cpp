@@ -20,20 +20,14 @@
 
 namespace {
 
+using quarnel::bench::median;
 using quarnel::bench::PaintCounter;
+using quarnel::bench::untilRepainted;
 
 // Seconds from the click to the end of the chart's next repaint, or nothing when no repaint
 // came (the handler refused the click).
 std::optional<double> clickUntilRepainted(QPushButton* button, const PaintCounter& paints) {
-    const int before = paints.count();
-    const auto start = std::chrono::steady_clock::now();
-    QTest::mouseClick(button, Qt::LeftButton);
-    for (int round = 0; paints.count() == before; ++round) {
-        if (round == 1000)
-            return std::nullopt;
-        QCoreApplication::processEvents();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return untilRepainted([button] { QTest::mouseClick(button, Qt::LeftButton); }, paints);
 }
 
 // The program's windows, built and shown as at start-up, with the letter "c" typed over
@@ -65,12 +59,6 @@ private:
     std::optional<PaintCounter> paints_;
     bool ready_ = false;
 };
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 template <typename NextButton> void timeClicks(benchmark::State& state, NextButton nextButton) {
     const ShownProgram program;

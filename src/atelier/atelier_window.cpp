@@ -10,8 +10,8 @@
 #include "line_faults.h"
 #include "physical_panel.h"
 #include "print_handout.h"
-#include "receiver_panel.h"
 #include "received_state.h"
+#include "receiver_panel.h"
 #include "scope_panel.h"
 #include "scope_view.h"
 #include "serial_panel.h"
@@ -23,13 +23,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
-#include <QPushButton>
-#include <QScreen>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -60,8 +60,7 @@ QString durationText(std::uint64_t nanoseconds) {
             continue;
         const double value = double(nanoseconds) / size;
         const int decimals = value >= 100 ? 0 : value >= 10 ? 1 : 2;
-        return french().toString(value, 'f', decimals) + QChar(0x00A0) +
-               QString::fromUtf8(unit);
+        return french().toString(value, 'f', decimals) + QChar(0x00A0) + QString::fromUtf8(unit);
     }
     return {};
 }
@@ -133,8 +132,7 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
 
     connect(textPanel_, &TextPanel::changed, this, &AtelierWindow::controlsChanged);
     connect(formatPanel_, &FormatPanel::changed, this, &AtelierWindow::controlsChanged);
-    connect(receiverPanel_, &ReceiverPanel::mismatchChanged, this,
-            &AtelierWindow::controlsChanged);
+    connect(receiverPanel_, &ReceiverPanel::mismatchChanged, this, &AtelierWindow::controlsChanged);
     connect(errorPanel_, &ErrorPanel::breakChanged, this, &AtelierWindow::controlsChanged);
     connect(errorPanel_, &ErrorPanel::clearRequested, this, &AtelierWindow::clearErrors);
     connect(physicalPanel_, &PhysicalPanel::changed, this, &AtelierWindow::controlsChanged);
@@ -283,8 +281,8 @@ void AtelierWindow::buildMenus() {
 
     QMenu* display = menuBar()->addMenu(QStringLiteral("&Affichage"));
     QAction* zoomIn = display->addAction(QStringLiteral("Zoom &avant"));
-    zoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus),
-                          QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    zoomIn->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     connect(zoomIn, &QAction::triggered, view_, &FrameView::zoomIn);
     QAction* zoomOut = display->addAction(QStringLiteral("Zoom a&rrière"));
     zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
@@ -329,8 +327,8 @@ void AtelierWindow::buildMenus() {
                           : windowState() & ~Qt::WindowFullScreen);
     });
     // Every shortcut works from any control, the drawn line included.
-    for (QAction* action : {scope, fromRight_, saveAs, print, copyPicture, copyCommand, quit, zoomIn, zoomOut, showAll, largerText_,
-                            smallerText_, fullScreen})
+    for (QAction* action : {scope, fromRight_, saveAs, print, copyPicture, copyCommand, quit,
+                            zoomIn, zoomOut, showAll, largerText_, smallerText_, fullScreen})
         action->setShortcutContext(Qt::WindowShortcut);
     setTextScale(view_->textScale());
 }
@@ -461,11 +459,7 @@ void AtelierWindow::showReceived(const std::vector<serial::ReceivedByte>& bytes)
 }
 
 void AtelierWindow::clearErrors() {
-    frame::LineTiming& timing = state_.request.timing;
-    timing.faultsByFrame.clear();
-    timing.faults = {};
-    timing.faultyFrame = frame::kNoFrame;
-    timing.breakBits = 0;
+    clearFaults(state_.request.timing);
     errorPanel_->showBreak(0);
     recompute();
 }
@@ -483,16 +477,14 @@ void AtelierWindow::showStatus() {
                                      [](const frame::ReceivedFrame& frame) {
                                          return !frame.stopFound || frame.parityHolds == false;
                                      });
-    QString text =
-        QStringLiteral("%1, ligne de %2 à %3 bit/s ; récepteur à %4 : %5 sur %6")
-            .arg(countText(content.frameLabels.size(), QStringLiteral("trame"),
-                           QStringLiteral("trames")),
-                 durationText(frame::nanosecondsAt(lineEnd, content.format.bitRate)),
-                 QString::number(content.format.bitRate),
-                 receiverText(),
-                 countText(wrong, QStringLiteral("trame lue fausse"),
-                           QStringLiteral("trames lues fausses")),
-                 QString::number(content.received.size()));
+    QString text = QStringLiteral("%1, ligne de %2 à %3 bit/s ; récepteur à %4 : %5 sur %6")
+                       .arg(countText(content.frameLabels.size(), QStringLiteral("trame"),
+                                      QStringLiteral("trames")),
+                            durationText(frame::nanosecondsAt(lineEnd, content.format.bitRate)),
+                            QString::number(content.format.bitRate), receiverText(),
+                            countText(wrong, QStringLiteral("trame lue fausse"),
+                                      QStringLiteral("trames lues fausses")),
+                            QString::number(content.received.size()));
     if (!framesCurrent_)
         text = QStringLiteral("Texte refusé, trames précédentes affichées : ") + text;
     status_->setText(text);

@@ -12,8 +12,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -24,30 +24,22 @@ namespace {
 // The kinds in the command's words, with what the dialog calls them; the first three are the
 // command's default.
 constexpr std::pair<const char*, const char*> kKinds[] = {
-    {"caractere", "Lire un caractère"},  {"dessin", "Dessiner une trame"},
-    {"parite", "Vérifier la parité"},    {"duree", "Combien de temps ?"},
-    {"debit", "Quel débit ?"},           {"format", "Quel format ?"},
+    {"caractere", "Lire un caractère"},
+    {"dessin", "Dessiner une trame"},
+    {"parite", "Vérifier la parité"},
+    {"duree", "Combien de temps ?"},
+    {"debit", "Quel débit ?"},
+    {"format", "Quel format ?"},
     {"recepteur", "Que lit le récepteur ?"},
 };
 constexpr int kDefaultKinds = 3;
-
-QString levelsName(frame::LevelKind kind) {
-    switch (kind) {
-    case frame::LevelKind::Ttl:
-        return QStringLiteral("ttl");
-    case frame::LevelKind::TtlInverted:
-        return QStringLiteral("ttl-inverse");
-    default:
-        return QStringLiteral("rs232");
-    }
-}
 
 } // namespace
 
 ExerciseDialog::ExerciseDialog(const frame::FrameFormat& format, QWidget* parent)
     : QDialog(parent), count_(new QSpinBox(this)), seed_(new QLineEdit(this)),
-      formats_(new QLineEdit(this)), characters_(new QLineEdit(this)),
-      message_(new QLabel(this)), levels_(format.levels) {
+      formats_(new QLineEdit(this)), characters_(new QLineEdit(this)), message_(new QLabel(this)),
+      levels_(format.levels) {
     setWindowTitle(QStringLiteral("Feuille d'exercices"));
     count_->setRange(1, 100);
     count_->setValue(6);
@@ -56,8 +48,8 @@ ExerciseDialog::ExerciseDialog(const frame::FrameFormat& format, QWidget* parent
     formats_->setText(QString::fromStdString(frame::shortName(format)));
     formats_->setToolTip(QStringLiteral("Formats séparés par des virgules, comme 8E1,7O2,8N1.5"));
     characters_->setPlaceholderText(QStringLiteral("les lettres a à w"));
-    characters_->setToolTip(
-        QStringLiteral("Par exemple « AZaz09 », et \\r, \\n, \\x1B pour les caractères de contrôle"));
+    characters_->setToolTip(QStringLiteral(
+        "Par exemple « AZaz09 », et \\r, \\n, \\x1B pour les caractères de contrôle"));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Nombre d'exercices"), count_);
@@ -102,9 +94,9 @@ QStringList ExerciseDialog::options() const {
         if (box->isChecked())
             kinds << word;
     QStringList options{QStringLiteral("--exercice"), QString::number(count_->value()),
-                        QStringLiteral("--formats"), formats_->text().trimmed(),
-                        QStringLiteral("--sortes"), kinds.join(QLatin1Char(',')),
-                        QStringLiteral("--niveaux"), levelsName(levels_.kind)};
+                        QStringLiteral("--formats"),  formats_->text().trimmed(),
+                        QStringLiteral("--sortes"),   kinds.join(QLatin1Char(',')),
+                        QStringLiteral("--niveaux"),  trame::levelsWord(levels_.kind)};
     if (levels_.kind == frame::LevelKind::Rs232 || levels_.volts != 5)
         options << QStringLiteral("--tension") << QString::number(levels_.volts);
     if (!seed_->text().trimmed().isEmpty())
@@ -116,9 +108,9 @@ QStringList ExerciseDialog::options() const {
 
 std::variant<frame::ExerciseRequest, QString> ExerciseDialog::sheetRequest() const {
     // The command's own reading of the same options; the file's name plays no part in it.
-    const trame::ParsedArguments parsed = trame::parseArguments(
-        QStringList{QStringLiteral("quarnel-trame")} + options() +
-        QStringList{QStringLiteral("-o"), QStringLiteral("feuille.pdf")});
+    const trame::ParsedArguments parsed =
+        trame::parseArguments(QStringList{QStringLiteral("quarnel-trame")} + options() +
+                              QStringList{QStringLiteral("-o"), QStringLiteral("feuille.pdf")});
     if (parsed.outcome != trame::ParsedArguments::Outcome::Run)
         return parsed.message;
     return parsed.request.exercises;

@@ -27,7 +27,8 @@ bool toggleCellFault(frame::LineTiming& timing, const frame::PlacedBit& cell) {
     return true;
 }
 
-void dropLostFaults(frame::LineTiming& timing, std::size_t frames, const frame::FrameFormat& format) {
+void dropLostFaults(frame::LineTiming& timing, std::size_t frames,
+                    const frame::FrameFormat& format) {
     const auto dataMask = static_cast<std::uint16_t>((1u << format.dataBits) - 1u);
     for (auto entry = timing.faultsByFrame.begin(); entry != timing.faultsByFrame.end();) {
         frame::FrameFaults& faults = entry->second;
@@ -39,6 +40,13 @@ void dropLostFaults(frame::LineTiming& timing, std::size_t frames, const frame::
         else
             ++entry;
     }
+}
+
+void clearFaults(frame::LineTiming& timing) {
+    timing.faults = {};
+    timing.faultyFrame = frame::kNoFrame;
+    timing.faultsByFrame.clear();
+    timing.breakBits = 0;
 }
 
 } // namespace quarnel::atelier

@@ -14,8 +14,12 @@ namespace quarnel::atelier {
 // errors loses its entry, so that the line reads as having none.
 bool toggleCellFault(frame::LineTiming& timing, const frame::PlacedBit& cell);
 
+// "Effacer les erreurs": no error in any frame, and no break after the last.
+void clearFaults(frame::LineTiming& timing);
+
 // Drops the errors no frame can carry any more: frames past the text's end, data bits past
 // the format's, a parity flip once the format has no parity.
-void dropLostFaults(frame::LineTiming& timing, std::size_t frames, const frame::FrameFormat& format);
+void dropLostFaults(frame::LineTiming& timing, std::size_t frames,
+                    const frame::FrameFormat& format);
 
 } // namespace quarnel::atelier

@@ -1,15 +1,13 @@
 #include "received_state.h"
 
 #include "command_text.h"
+#include "line_faults.h"
 
 namespace quarnel::atelier {
 
 AtelierState receivedState(AtelierState state, std::span<const serial::ReceivedByte> bytes) {
     frame::LineTiming& timing = state.request.timing;
-    timing.faults = {};
-    timing.faultyFrame = frame::kNoFrame;
-    timing.faultsByFrame.clear();
-    timing.breakBits = 0;
+    clearFaults(timing); // the bytes carry the errors the driver saw, and only those
     std::vector<std::uint16_t> values;
     for (const serial::ReceivedByte& byte : bytes) {
         if (byte.fault == serial::ReceivedByte::Fault::Framing)

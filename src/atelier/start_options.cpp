@@ -99,25 +99,19 @@ std::vector<OptionArgument> stateOptions(const AtelierState& state) {
         add("debit", QString::number(format.bitRate));
     if (format.dataBits != usual.dataBits)
         add("donnees", QString::number(format.dataBits));
-    if (format.parity != usual.parity) {
-        static constexpr const char* parities[] = {"aucune", "paire", "impaire", "marque",
-                                                   "espace"};
-        add("parite", QLatin1String(parities[static_cast<int>(format.parity)]));
-    }
+    if (format.parity != usual.parity)
+        add("parite", trame::parityWord(format.parity));
     if (format.stopHalfBits != usual.stopHalfBits)
         add("stop", format.stopHalfBits == 3 ? QStringLiteral("1.5")
                                              : QString::number(format.stopHalfBits / 2));
     if (format.order != usual.order)
         add("ordre", QStringLiteral("msb"));
     if (format.levels.kind != usual.levels.kind)
-        add("niveaux", format.levels.kind == frame::LevelKind::Ttl ? QStringLiteral("ttl")
-                                                                    : QStringLiteral("ttl-inverse"));
+        add("niveaux", trame::levelsWord(format.levels.kind));
     if (format.levels.volts != usual.levels.volts)
         add("tension", QString::number(format.levels.volts, 'g', 15));
     if (state.request.encoding != defaults.encoding)
-        add("encodage", state.request.encoding == frame::TextEncoding::Latin1
-                            ? QStringLiteral("latin1")
-                            : QStringLiteral("ascii"));
+        add("encodage", trame::encodingWord(state.request.encoding));
     if (state.request.hex)
         options.push_back({QStringLiteral("hex"), QString(), true});
     if (state.request.timing.pause != defaults.timing.pause)

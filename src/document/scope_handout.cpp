@@ -17,8 +17,7 @@ constexpr double kDivision = 50;
 // Where the screen stands on the page: centred across it, under the title.
 QRectF screenRect() {
     const QSizeF size(kDivision * kScopeColumns, kDivision * kScopeRows);
-    return QRectF(QPointF((kA4Landscape.width() - size.width()) / 2, kMargin + kTitleHeight),
-                  size);
+    return QRectF(QPointF((kA4Landscape.width() - size.width()) / 2, kMargin + kTitleHeight), size);
 }
 
 // A physical line is acquired as a scope does: this many samples a division, across the
@@ -29,12 +28,7 @@ constexpr int kSamplesPerDivision = 200;
 // (the start of the first fall), then the line's end so that the screen can be moved there.
 std::vector<ScopePoint> physicalTrace(const HandoutContent& content, const ScopeScreen& scope) {
     const std::vector<ScopePoint>& ideal = scope.trace;
-    double trigger = 0;
-    for (const frame::PlacedBit& placed : content.cells)
-        if (!placed.bit.mark) {
-            trigger = static_cast<double>(placed.startHalfBits) / (2.0 * content.format.bitRate);
-            break;
-        }
+    const double trigger = triggerSeconds(content.cells, content.format);
     const int samples = kSamplesPerDivision * kScopeColumns;
     const double left = scope.secondsAtLeft();
     const double step = scope.secondsPerDiv / kSamplesPerDivision;
@@ -56,8 +50,7 @@ std::vector<ScopePoint> physicalTrace(const HandoutContent& content, const Scope
 } // namespace
 
 ScopeScreen contentScope(const HandoutContent& content) {
-    ScopeScreen scope = scopeScreen(cellTrace(content.cells, content.format),
-                                    content.format.levels,
+    ScopeScreen scope = scopeScreen(cellTrace(content.cells, content.format), content.format.levels,
                                     content.scope.value_or(frame::ScopeSettings{}));
     if (content.physical)
         scope.trace = physicalTrace(content, scope);

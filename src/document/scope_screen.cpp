@@ -6,7 +6,6 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace quarnel::document {
 
@@ -47,21 +46,25 @@ std::vector<ScopePoint> levelTrace(const std::vector<ScopeSegment>& line,
     return trace;
 }
 
+double triggerSeconds(const std::vector<frame::PlacedBit>& cells,
+                      const frame::FrameFormat& format) {
+    const auto space = std::find_if(cells.begin(), cells.end(), [](const frame::PlacedBit& placed) {
+        return !placed.bit.mark;
+    });
+    return space == cells.end()
+               ? 0
+               : static_cast<double>(space->startHalfBits) / (2.0 * format.bitRate);
+}
+
 std::vector<ScopePoint> cellTrace(const std::vector<frame::PlacedBit>& cells,
                                   const frame::FrameFormat& format) {
     const double secondsPerHalfBit = 1.0 / (2.0 * format.bitRate);
+    const double trigger = triggerSeconds(cells, format);
     std::vector<ScopeSegment> line;
-    std::optional<double> trigger;
-    for (const frame::PlacedBit& placed : cells) {
-        if (!line.empty() && line.back().mark == placed.bit.mark)
-            continue;
-        const double at = static_cast<double>(placed.startHalfBits) * secondsPerHalfBit;
-        if (!placed.bit.mark && !trigger)
-            trigger = at;
-        line.push_back({at, placed.bit.mark});
-    }
-    for (ScopeSegment& segment : line)
-        segment.seconds -= trigger.value_or(0);
+    for (const frame::PlacedBit& placed : cells)
+        if (line.empty() || line.back().mark != placed.bit.mark)
+            line.push_back({static_cast<double>(placed.startHalfBits) * secondsPerHalfBit - trigger,
+                            placed.bit.mark});
     return levelTrace(line, format.levels);
 }
 

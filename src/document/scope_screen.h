@@ -49,8 +49,12 @@ struct ScopeScreen {
 std::vector<ScopePoint> levelTrace(const std::vector<ScopeSegment>& line,
                                    const frame::LineLevels& levels);
 
+// Where the scope triggers on a line's cells: the start of the first cell at space, in seconds
+// from the line's beginning; 0 on a line that never leaves mark.
+double triggerSeconds(const std::vector<frame::PlacedBit>& cells, const frame::FrameFormat& format);
+
 // The cells of a line (as forEachPlacedBit places them, flipped bits included) as ideal
-// levels, the time counted from the first fall from mark to space, where the scope triggers.
+// levels, the time counted from the trigger.
 std::vector<ScopePoint> cellTrace(const std::vector<frame::PlacedBit>& cells,
                                   const frame::FrameFormat& format);
 

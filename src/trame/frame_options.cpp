@@ -8,6 +8,21 @@ namespace quarnel::trame {
 
 namespace {
 
+// The words of --parite, --niveaux and --encodage, for reading them and for writing them back.
+constexpr std::pair<const char*, frame::Parity> kParityWords[] = {{"paire", frame::Parity::Even},
+                                                                  {"impaire", frame::Parity::Odd},
+                                                                  {"aucune", frame::Parity::None},
+                                                                  {"marque", frame::Parity::Mark},
+                                                                  {"espace", frame::Parity::Space}};
+constexpr std::pair<const char*, frame::LevelKind> kLevelsWords[] = {
+    {"rs232", frame::LevelKind::Rs232},
+    {"ttl", frame::LevelKind::Ttl},
+    {"ttl-inverse", frame::LevelKind::TtlInverted}};
+constexpr std::pair<const char*, frame::TextEncoding> kEncodingWords[] = {
+    {"utf-8", frame::TextEncoding::Utf8},
+    {"latin1", frame::TextEncoding::Latin1},
+    {"ascii", frame::TextEncoding::Ascii}};
+
 constexpr std::array kFrameOptions{
     OptionSpec{"debit", "N", "débit en bit/s, de 1 à 10000000 (19200)"},
     OptionSpec{"donnees", "N", "bits de données, de 5 à 9 (8)"},
@@ -36,11 +51,8 @@ constexpr OptionSpec kMismatchOption{"ecart", "P",
 frame::LineLevels lineLevels(const QCommandLineParser& parser) {
     frame::LineLevels levels;
     if (parser.isSet(QStringLiteral("niveaux")))
-        levels.kind = choice<frame::LevelKind>(QStringLiteral("niveaux"),
-                                               parser.value(QStringLiteral("niveaux")),
-                                               {{"rs232", frame::LevelKind::Rs232},
-                                                {"ttl", frame::LevelKind::Ttl},
-                                                {"ttl-inverse", frame::LevelKind::TtlInverted}});
+        levels.kind = choice(QStringLiteral("niveaux"), parser.value(QStringLiteral("niveaux")),
+                             std::span(kLevelsWords));
     if (!parser.isSet(QStringLiteral("tension")))
         return levels;
     const QString given = parser.value(QStringLiteral("tension"));
@@ -137,12 +149,7 @@ void readFrameOptions(const QCommandLineParser& parser, frame::FrameRequest& req
                                                        frame::kMinDataBits, frame::kMaxDataBits,
                                                        QStringLiteral("de 5 à 9 bits de données")));
     if (isSet("parite"))
-        format.parity = choice<frame::Parity>(QStringLiteral("parite"), value("parite"),
-                                              {{"paire", frame::Parity::Even},
-                                               {"impaire", frame::Parity::Odd},
-                                               {"aucune", frame::Parity::None},
-                                               {"marque", frame::Parity::Mark},
-                                               {"espace", frame::Parity::Space}});
+        format.parity = choice(QStringLiteral("parite"), value("parite"), std::span(kParityWords));
     if (isSet("stop"))
         format.stopHalfBits = choice<int>(QStringLiteral("stop"), value("stop"),
                                           {{"1", 2}, {"1.5", 3}, {"1,5", 3}, {"2", 4}});
@@ -153,10 +160,7 @@ void readFrameOptions(const QCommandLineParser& parser, frame::FrameRequest& req
     format.levels = lineLevels(parser);
     if (isSet("encodage"))
         request.encoding =
-            choice<frame::TextEncoding>(QStringLiteral("encodage"), value("encodage"),
-                                        {{"utf-8", frame::TextEncoding::Utf8},
-                                         {"latin1", frame::TextEncoding::Latin1},
-                                         {"ascii", frame::TextEncoding::Ascii}});
+            choice(QStringLiteral("encodage"), value("encodage"), std::span(kEncodingWords));
     if (isSet("pause"))
         request.timing.pause = static_cast<std::uint32_t>(
             wholeNumber(QStringLiteral("pause"), value("pause"), 0, frame::kMaxPause,
@@ -204,6 +208,18 @@ std::optional<frame::ReceiverRate> readReceiverRate(const QCommandLineParser& pa
                            .arg(rate)
                            .arg(senderRate)};
     return frame::ReceiverRate{rate, 1};
+}
+
+QString parityWord(frame::Parity parity) {
+    return choiceName(std::span(kParityWords), parity);
+}
+
+QString levelsWord(frame::LevelKind kind) {
+    return choiceName(std::span(kLevelsWords), kind);
+}
+
+QString encodingWord(frame::TextEncoding encoding) {
+    return choiceName(std::span(kEncodingWords), encoding);
 }
 
 } // namespace quarnel::trame

@@ -44,6 +44,12 @@ std::uint64_t seedNumber(const QString& given);
 // request's defaults. Throws BadValue.
 void readFrameOptions(const QCommandLineParser& parser, frame::FrameRequest& request);
 
+// "impaire", "ttl-inverse", "latin1": the words --parite, --niveaux and --encodage take for
+// these values, for a program that writes its state back as options.
+QString parityWord(frame::Parity parity);
+QString levelsWord(frame::LevelKind kind);
+QString encodingWord(frame::TextEncoding encoding);
+
 // "+3", "-2,5", "4 %": --ecart's value in hundredths of a percent. Throws BadValue.
 int mismatchHundredths(const QString& given);
 

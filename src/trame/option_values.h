@@ -42,9 +42,9 @@ std::optional<QString> parseError(QCommandLineParser& parser, const QStringList&
 QString tooManyTextsMessage(qsizetype given);
 
 // One of a fixed set of names. Throws BadValue listing the names.
-template <typename Value>
+template <typename Value, std::size_t Extent>
 Value choice(const QString& option, const QString& given,
-             std::initializer_list<std::pair<const char*, Value>> choices) {
+             std::span<const std::pair<const char*, Value>, Extent> choices) {
     QStringList names;
     for (const auto& [name, value] : choices) {
         if (given == QLatin1String(name))
@@ -53,6 +53,21 @@ Value choice(const QString& option, const QString& given,
     }
     throw BadValue{QStringLiteral("--%1 : valeur %2 inconnue ; valeurs possibles : %3")
                        .arg(option, quoted(given), names.join(QStringLiteral(", ")))};
+}
+
+template <typename Value>
+Value choice(const QString& option, const QString& given,
+             std::initializer_list<std::pair<const char*, Value>> choices) {
+    return choice(option, given, std::span(choices.begin(), choices.size()));
+}
+
+// The name of `value` among `choices`, as the option takes it.
+template <typename Value, std::size_t Extent>
+QString choiceName(std::span<const std::pair<const char*, Value>, Extent> choices, Value value) {
+    for (const auto& [name, each] : choices)
+        if (each == value)
+            return QLatin1String(name);
+    return {};
 }
 
 // A whole number from least to most; `what` says the range in the message. Throws BadValue.

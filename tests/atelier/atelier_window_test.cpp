@@ -5,6 +5,7 @@
 #include "file_dialog_answer.h"
 #include "frame_view.h"
 #include "invalid_mark.h"
+#include "named_widget.h"
 #include "verdict_list.h"
 
 #include <QAbstractButton>
@@ -12,9 +13,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -30,6 +31,7 @@
 using quarnel::atelier::AtelierWindow;
 using quarnel::atelier::FrameView;
 using quarnel::atelier::VerdictList;
+using quarnel::test::named;
 
 namespace {
 
@@ -101,13 +103,6 @@ bool choose(char mnemonic, const QString& item) {
     for (int i = 0; i < list->findText(item); ++i)
         press(Qt::Key_Down);
     return list->currentText() == item;
-}
-
-template <typename Widget = QWidget> Widget* named(const QWidget* window, const QString& name) {
-    for (Widget* widget : window->findChildren<Widget*>())
-        if (widget->accessibleName() == name)
-            return widget;
-    return nullptr;
 }
 
 // The shown list beside the command's: the same lines, each signed and coloured by what the
@@ -241,35 +236,47 @@ private slots:
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QStringList>("options");
         QTest::newRow("Bonjour 8E1 19200")
-            << "Bonjour" << false
-            << QStringList{"o", "8", "p", "paire", "s", "1"} << "19200"
-            << QStringList{"Bonjour", "--debit", "19200", "--donnees", "8", "--parite", "paire",
-                           "--stop", "1"};
+            << "Bonjour" << false << QStringList{"o", "8", "p", "paire", "s", "1"} << "19200"
+            << QStringList{"Bonjour",  "--debit", "19200",  "--donnees", "8",
+                           "--parite", "paire",   "--stop", "1"};
         QTest::newRow("AT and a line break 7O2 9600")
-            << "AT\n" << false
-            << QStringList{"o", "7", "p", "impaire", "s", "2"} << "9600"
-            << QStringList{"AT\n", "--debit", "9600", "--donnees", "7", "--parite", "impaire",
-                           "--stop", "2"};
+            << "AT\n"
+            << false << QStringList{"o", "7", "p", "impaire", "s", "2"} << "9600"
+            << QStringList{"AT\n",     "--debit", "9600",   "--donnees", "7",
+                           "--parite", "impaire", "--stop", "2"};
         QTest::newRow("accents in Latin-1 8N1")
             << QString::fromUtf8("Noël à l'été") << false
             << QStringList{"e", "Latin-1", "p", "aucune"} << "9600"
-            << QStringList{QString::fromUtf8("Noël à l'été"), "--encodage", "latin1", "--debit",
-                           "9600", "--parite", "aucune"};
+            << QStringList{QString::fromUtf8("Noël à l'été"),
+                           "--encodage",
+                           "latin1",
+                           "--debit",
+                           "9600",
+                           "--parite",
+                           "aucune"};
         QTest::newRow("accents in UTF-8, 1.5 stop bits, space parity")
             << QString::fromUtf8("çà€") << false
             << QStringList{"s", "1,5", "p", "espace", "n", "TTL 3,3 V"} << "115200"
-            << QStringList{QString::fromUtf8("çà€"), "--stop", "1.5", "--parite", "espace",
-                           "--debit", "115200", "--niveaux", "ttl", "--tension", "3.3"};
+            << QStringList{QString::fromUtf8("çà€"),
+                           "--stop",
+                           "1.5",
+                           "--parite",
+                           "espace",
+                           "--debit",
+                           "115200",
+                           "--niveaux",
+                           "ttl",
+                           "--tension",
+                           "3.3"};
         QTest::newRow("hex in 9 bits, most significant first")
             << "1FF 0 155 0x2A 100" << true
             << QStringList{"o", "9", "r", "poids fort d'abord", "p", "impaire"} << "38400"
-            << QStringList{"1FF 0 155 0x2A 100", "--hex", "--donnees", "9", "--ordre", "msb",
-                           "--parite", "impaire", "--debit", "38400"};
+            << QStringList{"1FF 0 155 0x2A 100", "--hex",   "--donnees", "9",    "--ordre", "msb",
+                           "--parite",           "impaire", "--debit",   "38400"};
         QTest::newRow("hex in 5 bits, mark parity")
-            << "1F 0A 15 00" << true
-            << QStringList{"o", "5", "p", "marque"} << "300"
-            << QStringList{"1F 0A 15 00", "--hex", "--donnees", "5", "--parite", "marque",
-                           "--debit", "300"};
+            << "1F 0A 15 00" << true << QStringList{"o", "5", "p", "marque"} << "300"
+            << QStringList{"1F 0A 15 00", "--hex",  "--donnees", "5",
+                           "--parite",    "marque", "--debit",   "300"};
     }
 
     void frames_of_any_text_and_format_read_as_the_command_reads_them() {
@@ -281,8 +288,8 @@ private slots:
         typeText(text);
         if (hex) {
             reach('h'); // Alt+H ticks the box
-            QTRY_VERIFY(named<QAbstractButton>(window.get(), QStringLiteral("Hexadécimal"))
-                            ->isChecked());
+            QTRY_VERIFY(
+                named<QAbstractButton>(window.get(), QStringLiteral("Hexadécimal"))->isChecked());
         }
         for (qsizetype i = 0; i + 1 < choices.size(); i += 2)
             QVERIFY2(choose(choices[i].at(0).toLatin1(), choices[i + 1]),
@@ -314,8 +321,9 @@ private slots:
         typeOver('c', QStringLiteral("6,5"));
         QCOMPARE(focused()->accessibleName(), QStringLiteral("Écart du récepteur"));
         compareWithCommand(*window, {"Bonjour", "--ecart", "6.5"});
-        QCOMPARE(named<QSlider>(window.get(), QStringLiteral("Écart du récepteur, curseur"))->value(),
-                 65); // tenths of a percent
+        QCOMPARE(
+            named<QSlider>(window.get(), QStringLiteral("Écart du récepteur, curseur"))->value(),
+            65); // tenths of a percent
         typeOver('c', QStringLiteral("-4"));
         compareWithCommand(*window, {"Bonjour", "--ecart", "-4"});
         press(Qt::Key_Tab);
@@ -382,8 +390,7 @@ private slots:
     void the_tolerance_is_the_commands_for_the_format() {
         QVERIFY(choose('o', QStringLiteral("7")));
         QVERIFY(choose('s', QStringLiteral("2")));
-        const TrameOutput tolerance =
-            runTrame({"--tolerance", "--donnees", "7", "--stop", "2"});
+        const TrameOutput tolerance = runTrame({"--tolerance", "--donnees", "7", "--stop", "2"});
         QCOMPARE(tolerance.lines.size(), 1);
         bool shown = false;
         for (QLabel* label : window->findChildren<QLabel*>())
@@ -488,11 +495,11 @@ private slots:
     void a_character_the_encoding_has_not_keeps_the_last_frames_data() {
         QTest::addColumn<QStringList>("choices");
         QTest::addColumn<QStringList>("options");
-        QTest::newRow("é in ASCII") << QStringList{"e", "ASCII"}
-                                    << QStringList{"--encodage", "ascii"};
-        QTest::newRow("é in 7 bits of Latin-1") << QStringList{"e", "Latin-1", "o", "7"}
-                                                << QStringList{"--encodage", "latin1",
-                                                               "--donnees", "7"};
+        QTest::newRow("é in ASCII")
+            << QStringList{"e", "ASCII"} << QStringList{"--encodage", "ascii"};
+        QTest::newRow("é in 7 bits of Latin-1")
+            << QStringList{"e", "Latin-1", "o", "7"}
+            << QStringList{"--encodage", "latin1", "--donnees", "7"};
     }
 
     void a_character_the_encoding_has_not_keeps_the_last_frames() {
@@ -531,8 +538,8 @@ private slots:
         QCOMPARE(window->content()->format.bitRate, 9600u);
         // Typed one key at a time, every whole rate on the way is taken: "96k" passes 96.
         const std::pair<QString, std::uint32_t> typings[] = {
-            {QStringLiteral("0"), 9600},          {QStringLiteral("abc"), 9600},
-            {QStringLiteral("-5"), 9600},         {QString(), 9600},
+            {QStringLiteral("0"), 9600},           {QStringLiteral("abc"), 9600},
+            {QStringLiteral("-5"), 9600},          {QString(), 9600},
             {QStringLiteral("10000001"), 1000000}, {QStringLiteral("1,5"), 1},
         };
         for (const auto& [typed, kept] : typings) {
@@ -545,7 +552,8 @@ private slots:
             QVERIFY(quarnel::atelier::hasInvalidMark(rate));
             bool told = false;
             for (QLabel* label : window->findChildren<QLabel*>())
-                told = told || (label->text().contains(QStringLiteral(" %1 bit/s gardé").arg(kept)));
+                told =
+                    told || (label->text().contains(QStringLiteral(" %1 bit/s gardé").arg(kept)));
             QVERIFY2(told, qPrintable(typed));
         }
         // Leaving the field puts the rate in force back.
@@ -621,9 +629,10 @@ private slots:
         QVERIFY(command.startsWith(QStringLiteral("quarnel-trame ")));
         // Run as a user pastes it into a shell, with the verdicts asked for.
         QProcess shell;
-        shell.setEnvironment(QProcess::systemEnvironment() +
-                             QStringList{QStringLiteral("PATH=%1:%2").arg(
-                                 QFileInfo(QStringLiteral(QUARNEL_TRAME)).absolutePath(),
+        shell.setEnvironment(
+            QProcess::systemEnvironment() +
+            QStringList{QStringLiteral("PATH=%1:%2")
+                            .arg(QFileInfo(QStringLiteral(QUARNEL_TRAME)).absolutePath(),
                                  qEnvironmentVariable("PATH"))});
         shell.start(QStringLiteral("sh"), {"-c", command + QStringLiteral(" --verdict")});
         QVERIFY(shell.waitForFinished(60000));

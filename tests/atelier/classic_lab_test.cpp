@@ -4,6 +4,7 @@
 // quarnel-trame --verdict for the same text and format, then the bit time measured with the
 // scope's two cursors put on edges found in its pixels.
 #include "atelier_window.h"
+#include "named_widget.h"
 #include "pty_pair.h"
 #include "scope_cursors.h"
 #include "scope_panel.h"
@@ -23,17 +24,7 @@
 
 using namespace quarnel;
 using atelier::AtelierWindow;
-
-namespace {
-
-template <typename Widget = QWidget> Widget* named(const QWidget* window, const QString& name) {
-    for (Widget* widget : window->findChildren<Widget*>())
-        if (widget->accessibleName() == name)
-            return widget;
-    return nullptr;
-}
-
-} // namespace
+using test::named;
 
 class ClassicLabTest : public QObject {
     Q_OBJECT

@@ -6,6 +6,7 @@
 // the same bytes, and faults that close the port and leave the window working.
 #include "atelier_window.h"
 #include "error_marks.h"
+#include "named_widget.h"
 #include "pty_pair.h"
 #include "received_state.h"
 #include "serial_panel.h"
@@ -25,15 +26,9 @@ using quarnel::atelier::AtelierWindow;
 using quarnel::atelier::SerialPanel;
 using quarnel::atelier::VerdictList;
 using quarnel::serial::ReceivedByte;
+using quarnel::test::named;
 
 namespace {
-
-template <typename Widget = QWidget> Widget* named(const QWidget* window, const QString& name) {
-    for (Widget* widget : window->findChildren<Widget*>())
-        if (widget->accessibleName() == name)
-            return widget;
-    return nullptr;
-}
 
 QStringList verdictLines(const AtelierWindow& window) {
     auto* list = window.findChild<VerdictList*>();
