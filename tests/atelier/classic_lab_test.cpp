@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(panel->portName(), cable.a);
         user::click(named<QAbstractButton>(&window, QStringLiteral("Recevoir")));
         QVERIFY2(panel->isOpen(), qPrintable(panel->message()));
-        const QString settings = stty(cable.a);
+        const QString settings = cable.settingsOfA();
         QVERIFY2(settings.contains(QStringLiteral("speed 9600 baud")), qPrintable(settings));
         QVERIFY2(flagSet(settings, QStringLiteral("cstopb")), qPrintable(settings));
         QVERIFY2(flagSet(settings, QStringLiteral("parodd")), qPrintable(settings));

@@ -1,5 +1,7 @@
 // A serial cable without hardware for the tests of the "Port série" panel: two pseudo-terminals
 // linked by socat, the far end opened by the test, and a port's settings read back by `stty`.
+// A program opens its port exclusively (TIOCEXCL), and only root may open it again then: so the
+// pair opens end A itself beforehand, and `stty` reads the settings through that descriptor.
 #pragma once
 
 #include <QByteArray>
@@ -16,6 +18,7 @@
 
 // Bytes written to one end come out of the other.
 struct PtyPair {
+    int watch = -1;
     QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/ptyXXXXXX")};
     QProcess socat;
     QString a = folder.filePath(QStringLiteral("A"));
@@ -25,8 +28,24 @@ struct PtyPair {
         socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + a,
                                               QStringLiteral("pty,raw,echo=0,link=") + b});
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(a) && QFileInfo::exists(b), 10000);
+        watch = ::open(a.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     }
-    ~PtyPair() { cut(); }
+    ~PtyPair() {
+        cut();
+        ::close(watch);
+    }
+    PtyPair(const PtyPair&) = delete;
+    PtyPair& operator=(const PtyPair&) = delete;
+
+    // `stty -a` on end A: "speed 9600 baud; ... -cstopb ...".
+    QString settingsOfA() const {
+        QProcess process;
+        const int fd = watch;
+        process.setChildProcessModifier([fd] { ::dup2(fd, STDIN_FILENO); });
+        process.start(QStringLiteral("stty"), {QStringLiteral("-a")});
+        process.waitForFinished(10000);
+        return QString::fromLocal8Bit(process.readAllStandardOutput());
+    }
     // The cable pulled out: both ends hang up.
     void cut() {
         if (socat.state() != QProcess::NotRunning) {
@@ -61,14 +80,6 @@ struct End {
         QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
     }
 };
-
-// `stty -F PATH -a`: "speed 9600 baud; ... -cstopb ..."
-inline QString stty(const QString& path) {
-    QProcess process;
-    process.start(QStringLiteral("stty"), {QStringLiteral("-F"), path, QStringLiteral("-a")});
-    process.waitForFinished(10000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
 
 inline bool flagSet(const QString& settings, const QString& flag) {
     return settings.split(QRegularExpression(QStringLiteral("[\\s;]+"))).contains(flag);

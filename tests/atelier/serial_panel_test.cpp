@@ -1,6 +1,6 @@
 // The atelier's "Port série" panel driven with clicks and keys, through two pseudo-terminals
 // linked by socat: the bytes out of the far end for a table of texts and formats (worked by
-// hand), a loop read back by `stty -F` while it runs (speed and stop bits: a pseudo-terminal
+// hand), a loop read back by `stty` while it runs (speed and stop bits: a pseudo-terminal
 // forces 8 data bits without parity, which tests/serial checks on what Qt is given), bytes
 // written to the far end drawn as frames whose verdicts are quarnel-trame --ecouter's lines for
 // the same bytes, and faults that close the port and leave the window working.
@@ -142,13 +142,13 @@ private slots:
         QCOMPARE(period->value(), 20);
         click("Envoyer en boucle");
         QCOMPARE(far.read(6), QByteArray("okokok"));
-        const QString settings = stty(pair.a);
+        const QString settings = pair.settingsOfA();
         QVERIFY2(settings.contains(QStringLiteral("speed 9600 baud")), qPrintable(settings));
         QVERIFY2(flagSet(settings, QStringLiteral("cstopb")), qPrintable(settings));
         QVERIFY2(flagSet(settings, QStringLiteral("parodd")), qPrintable(settings));
         click("Envoyer en boucle");
         QVERIFY(!panel()->isOpen());
-        QVERIFY(!flagSet(stty(pair.a), QStringLiteral("parmrk"))); // its settings given back
+        QVERIFY(!flagSet(pair.settingsOfA(), QStringLiteral("parmrk"))); // its settings given back
     }
 
     // The bytes drawn as frames: the verdicts are the command's for the same bytes received.
@@ -176,7 +176,7 @@ private slots:
                        {QStringLiteral("--port"), pair.a, QStringLiteral("--parite"),
                         QStringLiteral("aucune"), QStringLiteral("--ecouter"),
                         QStringLiteral("--duree"), QStringLiteral("2")});
-        QTRY_VERIFY_WITH_TIMEOUT(flagSet(stty(pair.a), QStringLiteral("parmrk")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(flagSet(pair.settingsOfA(), QStringLiteral("parmrk")), 10000);
         End(pair.b).write(bytes);
         QVERIFY(listener.waitForFinished(10000));
         const QStringList expected = QString::fromUtf8(listener.readAllStandardOutput())

@@ -1,7 +1,10 @@
 """A serial cable without hardware: two pseudo-terminals linked by socat, bytes written to one
 coming out of the other. A Linux pseudo-terminal keeps the speed, cstopb and parodd a program
-sets, which `stty -F` reads back while the port is open, but forces cs8 and clears parenb: the
-data bits and the parity cannot be seen on it."""
+sets, which `stty` reads back while the port is open, but forces cs8 and clears parenb: the
+data bits and the parity cannot be seen on it.
+
+A program opens its port exclusively (TIOCEXCL), and only root may open it again then: so the
+pair opens end A itself beforehand, and `stty` reads the settings through that descriptor."""
 import os
 import re
 import select
@@ -12,8 +15,8 @@ import time
 
 
 class PtyPair:
-    """`with PtyPair() as (a, b):` the two ends' paths; socat is stopped on leaving, or earlier
-    by cut()."""
+    """`with PtyPair() as pair:` the two ends' paths in pair.a and pair.b; socat is stopped on
+    leaving, or earlier by cut()."""
 
     def __enter__(self):
         # Short paths: a port's name shows in messages, and the folder goes with the pair.
@@ -27,7 +30,8 @@ class PtyPair:
             if time.monotonic() > deadline or self.socat.poll() is not None:
                 raise RuntimeError("socat n'a pas créé les deux pseudo-terminaux")
             time.sleep(0.02)
-        return self.a, self.b
+        self.watch = os.open(self.a, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+        return self
 
     def cut(self):
         """The cable pulled out: both ends hang up."""
@@ -37,34 +41,34 @@ class PtyPair:
 
     def __exit__(self, *exc):
         self.cut()
+        os.close(self.watch)
         for name in ("A", "B"):
             if os.path.lexists(os.path.join(self.folder, name)):
                 os.unlink(os.path.join(self.folder, name))
         os.rmdir(self.folder)
 
 
-def stty(path):
-    """The settings `stty -F` reads on a port: speed, and each flag as set (True) or cleared."""
-    out = subprocess.run(["stty", "-F", path, "-a"], capture_output=True, text=True,
-                         timeout=10).stdout
-    settings = {}
-    for word in out.split():
-        if re.fullmatch(r"-?[a-z0-9]+", word):
-            settings[word.lstrip("-")] = not word.startswith("-")
-    settings["speed"] = int(re.search(r"speed (\d+) baud", out).group(1))
-    return settings
+    def settings(self):
+        """The settings `stty` reads on end A: speed, and each flag as set (True) or cleared."""
+        out = subprocess.run(["stty", "-a"], stdin=self.watch, capture_output=True, text=True,
+                             timeout=10).stdout
+        settings = {}
+        for word in out.split():
+            if re.fullmatch(r"-?[a-z0-9]+", word):
+                settings[word.lstrip("-")] = not word.startswith("-")
+        settings["speed"] = int(re.search(r"speed (\d+) baud", out).group(1))
+        return settings
 
-
-def wait_until_set(path, timeout=10):
-    """Waits until a quarnel program has set the port up: the driver marks errors (parmrk) only
-    once it has. Returns the settings then."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        settings = stty(path)
-        if settings.get("parmrk"):
-            return settings
-        time.sleep(0.02)
-    raise RuntimeError(f"{path} n'a pas été réglé en {timeout} s")
+    def wait_until_set(self, timeout=10):
+        """Waits until a quarnel program has set end A up: the driver marks errors (parmrk) only
+        once it has. Returns the settings then."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            settings = self.settings()
+            if settings.get("parmrk"):
+                return settings
+            time.sleep(0.02)
+        raise RuntimeError(f"{self.a} n'a pas été réglé en {timeout} s")
 
 
 class End:

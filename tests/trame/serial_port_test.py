@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """quarnel-trame on a serial port, through two pseudo-terminals linked by socat: the bytes that
 come out of the far end for a table of texts and formats (worked by hand from the code tables);
-the speed, cstopb and parodd read back with `stty -F` while a repeat keeps the port open (the
+the speed, cstopb and parodd read back with `stty` while a repeat keeps the port open (the
 data bits and the parity do not show on a pseudo-terminal, which forces cs8 without parenb:
 tests/serial checks what Qt is given for them); the verdict lines for bytes written to the far
 end; the faults, each with its French message and status, and none of them hanging.
@@ -12,7 +12,7 @@ import signal
 import sys
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-from pty_pair import End, PtyPair, finish, interrupt, start, stty, wait_until_set
+from pty_pair import End, PtyPair, finish, interrupt, start
 from trame_tool import run
 
 COMMAND = sys.argv[1]
@@ -40,8 +40,8 @@ SENT = [
 ]
 
 for name, text, options, expected in SENT:
-    with PtyPair() as (a, b), End(b) as far:
-        process = start(COMMAND, ["--port", a, *options, text])
+    with PtyPair() as pair, End(pair.b) as far:
+        process = start(COMMAND, ["--port", pair.a, *options, text])
         received = far.read_for(5, until=lambda data: len(data) >= len(expected))
         status, out, err = finish(process)
         check(status == 0 and err == "", f"{name}: status {status}, {err!r}")
@@ -63,10 +63,10 @@ REPEATED = [
 
 for options, text, once, (speed, cstopb, parodd), stop in REPEATED:
     name = f"repeat {' '.join(options)}"
-    with PtyPair() as (a, b), End(b) as far:
-        process = start(COMMAND, ["--port", a, "--repeter", "30", *options, text])
+    with PtyPair() as pair, End(pair.b) as far:
+        process = start(COMMAND, ["--port", pair.a, "--repeter", "30", *options, text])
         received = far.read_for(10, until=lambda data: len(data) >= 3 * len(once))
-        settings = wait_until_set(a)
+        settings = pair.wait_until_set()
         process.send_signal(stop)
         status, out, err = finish(process)
         check(status == 0 and err == "", f"{name}: status {status} after {stop!r}, {err!r}")
@@ -74,7 +74,7 @@ for options, text, once, (speed, cstopb, parodd), stop in REPEATED:
         seen = (settings["speed"], settings["cstopb"], settings["parodd"])
         check(seen == (speed, cstopb, parodd), f"{name}: stty reads {seen}")
         # Closed, the port has the settings it was found with back.
-        check(not stty(a).get("parmrk"), f"{name}: the port's settings were not given back")
+        check(not pair.settings().get("parmrk"), f"{name}: the port's settings were not given back")
 
 # Listened to: options, bytes written to the far end, the verdict lines.
 LISTENED = [
@@ -94,9 +94,9 @@ LISTENED = [
 
 for options, written, lines in LISTENED:
     name = f"listen {' '.join(options)}"
-    with PtyPair() as (a, b), End(b) as far:
-        process = start(COMMAND, ["--port", a, "--ecouter", "--duree", "1,5", *options])
-        wait_until_set(a)
+    with PtyPair() as pair, End(pair.b) as far:
+        process = start(COMMAND, ["--port", pair.a, "--ecouter", "--duree", "1,5", *options])
+        pair.wait_until_set()
         far.write(written)
         status, out, err = finish(process)
         check(status == 0 and err == "", f"{name}: status {status}, {err!r}")
@@ -105,10 +105,9 @@ for options, written, lines in LISTENED:
 # The cable pulled out while the port is in use: the message, status 1, no hang.
 for name, args in [("cut while repeating", ["--repeter", "20", "Bonjour"]),
                    ("cut while listening", ["--ecouter"])]:
-    pair = PtyPair()
-    with pair as (a, b):
-        process = start(COMMAND, ["--port", a, *args])
-        wait_until_set(a)
+    with PtyPair() as pair:
+        process = start(COMMAND, ["--port", pair.a, *args])
+        pair.wait_until_set()
         pair.cut()
     status, out, err = finish(process)
     check(status == 1 and "a disparu ou ne répond plus" in err, f"{name}: {status}, {err!r}")
@@ -121,21 +120,21 @@ REFUSED = [
      "un port série n'envoie 1,5 bit de stop qu'avec 5 bits de données (ici 8)"),
 ]
 for name, options, message in REFUSED:
-    with PtyPair() as (a, b), End(b) as far:
-        status, out, err = run(COMMAND, ["--port", a, *options])
+    with PtyPair() as pair, End(pair.b) as far:
+        status, out, err = run(COMMAND, ["--port", pair.a, *options])
         check(status == 1 and message in err, f"{name}: {status}, {err!r}")
         check(far.read_for(0.3) == b"", f"{name}: bytes were sent")
-        check(not stty(a).get("parmrk"), f"{name}: the port was opened")
+        check(not pair.settings().get("parmrk"), f"{name}: the port was opened")
 
 status, out, err = run(COMMAND, ["--port", "/dev/quarnel-absent", "x"])
 check(status == 1 and "le port /dev/quarnel-absent n'existe pas ; " in err,
       f"absent port: {status}, {err!r}")
 
 # Busy: a listener holds the port, a sender is refused; Ctrl+C ends the listener with 0.
-with PtyPair() as (a, b):
-    listener = start(COMMAND, ["--port", a, "--ecouter"])
-    wait_until_set(a)
-    status, out, err = run(COMMAND, ["--port", a, "x"])
+with PtyPair() as pair:
+    listener = start(COMMAND, ["--port", pair.a, "--ecouter"])
+    pair.wait_until_set()
+    status, out, err = run(COMMAND, ["--port", pair.a, "x"])
     check(status == 1 and "est déjà ouvert par un autre programme" in err,
           f"busy port: {status}, {err!r}")
     interrupt(listener)
@@ -144,10 +143,10 @@ with PtyPair() as (a, b):
 
 # A port the account may not open (socat makes its ends 0600 for root): the dialout group.
 if os.geteuid() == 0 and shutil.which("setpriv"):
-    with PtyPair() as (a, b):
-        os.chmod(os.path.dirname(a), 0o755)  # the folder open to all, as /dev is
+    with PtyPair() as pair:
+        os.chmod(os.path.dirname(pair.a), 0o755)  # the folder open to all, as /dev is
         status, out, err = run("setpriv", ["--reuid=65534", "--regid=65534", "--clear-groups",
-                                           COMMAND, "--port", a, "x"])
+                                           COMMAND, "--port", pair.a, "x"])
         check(status == 1 and "ajoutez votre compte au groupe dialout" in err,
               f"forbidden port: {status}, {err!r}")
 else:
