@@ -115,6 +115,7 @@ SerialPanel::SerialPanel(QWidget* parent)
                 emit bytesReceived(bytes);
             });
     connect(link_, &serial::SerialLink::failed, this, &SerialPanel::fault);
+    connect(link_, &serial::SerialLink::sent, this, &SerialPanel::sendFinished);
 }
 
 SerialPanel::~SerialPanel() = default;
@@ -177,10 +178,12 @@ bool SerialPanel::openPort() {
 }
 
 void SerialPanel::closeIfIdle() {
-    if (!loop_->isChecked() && !receive_->isChecked())
+    if (!loop_->isChecked() && !receive_->isChecked() && !link_->isSending())
         link_->close();
 }
 
+// The bytes leave while the window goes on: the panel says so, and says when the driver has
+// taken them all.
 void SerialPanel::sendOnce() {
     if (values_.empty()) {
         say(QStringLiteral("Rien à envoyer : le texte est refusé."));
@@ -190,12 +193,21 @@ void SerialPanel::sendOnce() {
         return;
     try {
         link_->send(values_);
-        say(QStringLiteral("%1 sur %2.")
-                .arg(bytesText(values_.size(), "octet envoyé", "octets envoyés"), portName()));
     } catch (const serial::PortError& error) {
         fault(error.message);
         return;
     }
+    singleSendBytes_ += values_.size();
+    say(QStringLiteral("Envoi de %1 sur %2…")
+            .arg(bytesText(singleSendBytes_, "octet", "octets"), portName()));
+}
+
+void SerialPanel::sendFinished() {
+    if (singleSendBytes_ == 0)
+        return;
+    say(QStringLiteral("%1 sur %2.")
+            .arg(bytesText(singleSendBytes_, "octet envoyé", "octets envoyés"), portName()));
+    singleSendBytes_ = 0;
     closeIfIdle();
 }
 
@@ -203,7 +215,12 @@ void SerialPanel::loopToggled(bool on) {
     if (!on) {
         loopTimer_->stop();
         say(QStringLiteral("Boucle arrêtée."));
-        closeIfIdle();
+        // Stopped means stopped: what the driver still holds is dropped, not sent for minutes
+        // at a low rate.
+        if (!receive_->isChecked()) {
+            link_->abandon();
+            singleSendBytes_ = 0;
+        }
         return;
     }
     if (!openPort())
@@ -213,16 +230,17 @@ void SerialPanel::loopToggled(bool on) {
     sendInLoop(); // the first at once
 }
 
-// A period shorter than the frames' own time would pile them up in the driver until a send
-// waits for room, and the window with it: the loop then sends back to back.
+// A period shorter than the frames' own time would pile them up behind the driver: the loop
+// then sends back to back.
 int SerialPanel::loopPeriod() const {
     return int(std::max<std::int64_t>(period_->value(),
                                       serial::lineMilliseconds(values_.size(), format_)));
 }
 
 void SerialPanel::sendInLoop() {
-    if (values_.empty())
-        return; // the text is refused for now: the loop waits for frames
+    // The text is refused for now, or the last one still waits for the driver.
+    if (values_.empty() || link_->isSending())
+        return;
     try {
         link_->send(values_);
     } catch (const serial::PortError& error) {
@@ -252,6 +270,7 @@ void SerialPanel::fault(const QString& message) {
         receive_->setChecked(false);
     }
     link_->abandon();
+    singleSendBytes_ = 0;
     say(sentence(message));
 }
 

@@ -21,7 +21,8 @@ namespace quarnel::atelier {
 
 // "Port série": the window's frames sent to a real port, once or in a loop, and the bytes that
 // arrive handed to the window. The port is open while a loop or the reception runs, and for a
-// single send; a fault closes it and is said in the panel, and the window goes on.
+// single send until the driver has taken it; a fault closes it and is said in the panel, and
+// the window goes on.
 class SerialPanel : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +49,7 @@ private:
     bool openPort();
     void closeIfIdle();
     void sendOnce();
+    void sendFinished();
     void loopToggled(bool on);
     void sendInLoop();
     int loopPeriod() const;
@@ -66,6 +68,7 @@ private:
     QLabel* message_;
     QTimer* loopTimer_;
     std::size_t receivedCount_ = 0;
+    std::size_t singleSendBytes_ = 0; // sent with "Envoyer", not yet all taken by the driver
 };
 
 } // namespace quarnel::atelier

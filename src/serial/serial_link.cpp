@@ -3,7 +3,6 @@
 #include "port_error.h"
 #include "port_list.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QScopedValueRollback>
@@ -57,6 +56,9 @@ bool isPseudoTerminal(const QString& location) {
 } // namespace
 
 SerialLink::SerialLink(QObject* parent) : QObject(parent) {
+    sendBound_.setSingleShot(true);
+    connect(&sendBound_, &QTimer::timeout, this, &SerialLink::sendOverdue);
+    connect(&port_, &QSerialPort::bytesWritten, this, &SerialLink::bytesTaken);
     connect(&port_, &QSerialPort::readyRead, this, &SerialLink::readArrived);
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialLink::portErrorOccurred);
 }
@@ -94,6 +96,7 @@ void SerialLink::open(const QString& portName, const frame::FrameFormat& format)
 }
 
 void SerialLink::close() {
+    sendBound_.stop();
     if (port_.isOpen())
         port_.close();
     marks_.reset();
@@ -106,23 +109,35 @@ void SerialLink::send(std::span<const std::uint16_t> values) {
     bytes.reserve(static_cast<qsizetype>(values.size()));
     for (const std::uint16_t value : values)
         bytes.append(static_cast<char>(uartValue(value, format_)));
-    const qint64 boundMs = lineMilliseconds(values.size(), format_) + kSendMarginMs;
-    QDeadlineTimer deadline(boundMs);
-    const QScopedValueRollback quiet(reportsOwnFaults_, true);
-    if (port_.write(bytes) != bytes.size())
-        fail(faultMessage(port_.error()));
-    while (port_.bytesToWrite() > 0) {
-        const qint64 left = std::min<qint64>(deadline.remainingTime(), INT_MAX);
-        if (port_.waitForBytesWritten(static_cast<int>(left)))
-            continue;
-        if (port_.error() == QSerialPort::TimeoutError || deadline.hasExpired())
-            fail(QStringLiteral("le port %1 n'a pas envoyé les %2 octets en %3 : rien ne les "
-                                "prend à l'autre bout ?")
-                     .arg(name_)
-                     .arg(bytes.size())
-                     .arg(seconds(boundMs)));
-        fail(faultMessage(port_.error()));
+    {
+        const QScopedValueRollback quiet(reportsOwnFaults_, true);
+        if (port_.write(bytes) != bytes.size())
+            fail(faultMessage(port_.error()));
     }
+    // The bound covers every byte still waiting, an earlier send's too.
+    const auto waiting = static_cast<std::size_t>(port_.bytesToWrite());
+    boundMs_ = lineMilliseconds(waiting, format_) + kSendMarginMs;
+    sendBound_.start(static_cast<int>(std::min<qint64>(boundMs_, INT_MAX)));
+}
+
+void SerialLink::bytesTaken() {
+    if (port_.bytesToWrite() > 0)
+        return;
+    sendBound_.stop();
+    emit sent();
+}
+
+void SerialLink::sendOverdue() {
+    if (!isSending())
+        return;
+    const QString message =
+        QStringLiteral("le port %1 n'a pas envoyé les %2 octets en %3 : rien ne les prend à "
+                       "l'autre bout ?")
+            .arg(name_)
+            .arg(port_.bytesToWrite())
+            .arg(seconds(boundMs_));
+    abandon();
+    emit failed(message);
 }
 
 void SerialLink::readArrived() {

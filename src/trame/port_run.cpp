@@ -50,21 +50,27 @@ int sendToPort(const TrameRequest& request, const std::vector<std::uint16_t>& va
             QCoreApplication::exit(0);
         });
     }
+    // The port may fail while the bytes leave or between two sends: the far end hung up, the
+    // adapter pulled out, nothing taking the bytes.
+    QObject::connect(&link, &serial::SerialLink::failed, &application,
+                     [](const QString& message) { QCoreApplication::exit(portFault({message})); });
     try {
         link.open(request.port, request.format);
         link.send(values);
     } catch (const serial::PortError& error) {
         return portFault(error);
     }
-    if (!request.repeatMs)
-        return 0;
-    // Between two sends the port may fail on its own: the far end hung up, the adapter pulled out.
-    QObject::connect(&link, &serial::SerialLink::failed, &application,
-                     [](const QString& message) { QCoreApplication::exit(portFault({message})); });
+    if (!request.repeatMs) {
+        QObject::connect(&link, &serial::SerialLink::sent, &application,
+                         [] { QCoreApplication::exit(0); });
+        return application.exec();
+    }
     QTimer repeat;
     QObject::connect(&repeat, &QTimer::timeout, &application, [&] {
-        if (!link.isOpen())
-            return; // stopped, the loop not yet left
+        // Stopped, the loop not yet left; or the last text still waits for the driver, and
+        // another would only pile up behind it.
+        if (!link.isOpen() || link.isSending())
+            return;
         try {
             link.send(values);
         } catch (const serial::PortError& error) {

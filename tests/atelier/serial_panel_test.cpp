@@ -120,10 +120,14 @@ private slots:
         window->setState(state);
         choosePort(pair.a);
         click("Envoyer");
+        // The click returns while the bytes leave: the panel says so, then that they left.
+        QVERIFY2(
+            panel()->message().startsWith(QStringLiteral("Envoi de %1 octet").arg(bytes.size())),
+            qPrintable(panel()->message()));
         QCOMPARE(far.read(bytes.size()), bytes);
-        QVERIFY2(panel()->message().contains(QStringLiteral("envoyé")),
-                 qPrintable(panel()->message()));
-        QVERIFY(!panel()->isOpen());
+        QTRY_VERIFY2(panel()->message().contains(QStringLiteral("envoyé")),
+                     qPrintable(panel()->message()));
+        QTRY_VERIFY(!panel()->isOpen());
     }
 
     void loopRunsUntilPressedAgain() {
@@ -149,6 +153,30 @@ private slots:
         click("Envoyer en boucle");
         QVERIFY(!panel()->isOpen());
         QVERIFY(!flagSet(pair.settingsOfA(), QStringLiteral("parmrk"))); // its settings given back
+    }
+
+    // Nobody reads the far end: the pair's buffers (some 33 kB) fill in a few sends and the
+    // bytes wait. The loop stops at once when pressed again, the bytes waiting dropped; left
+    // alone, the bound on a send (its time on the line and 2 s) ends it with the message.
+    void farEndTakingNothingHoldsNeitherTheWindowNorThePort() {
+        PtyPair pair;
+        window->setState(
+            stateWith(QString(10'000, QLatin1Char('U')), [](quarnel::frame::FrameRequest& r) {
+                r.format.bitRate = 4'000'000;
+                r.format.parity = quarnel::frame::Parity::None;
+            }));
+        choosePort(pair.a);
+        click("Envoyer en boucle");
+        QTest::qWait(500); // a send every 25 ms
+        click("Envoyer en boucle");
+        QCOMPARE(panel()->message(), QStringLiteral("Boucle arrêtée."));
+        QVERIFY(!panel()->isOpen());
+
+        click("Envoyer en boucle");
+        QTRY_VERIFY_WITH_TIMEOUT(!panel()->isOpen(), 20000);
+        QVERIFY2(panel()->message().contains(QStringLiteral("octets en 2,0 s : rien ne les prend")),
+                 qPrintable(panel()->message()));
+        QVERIFY(!button("Envoyer en boucle")->isChecked());
     }
 
     // The bytes drawn as frames: the verdicts are the command's for the same bytes received.

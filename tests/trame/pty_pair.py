@@ -106,9 +106,14 @@ class End:
         self.close()
 
 
-def start(command, args):
-    """quarnel-trame started in the background; its output read when it ends."""
-    return subprocess.Popen([command, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+def start(command, args, stdin=b""):
+    """quarnel-trame started in the background, given `stdin` as its standard input; its
+    output read when it ends."""
+    with tempfile.TemporaryFile() as given:
+        given.write(stdin)
+        given.seek(0)
+        return subprocess.Popen([command, *args], stdin=given, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
 
 
 def finish(process, timeout=20):

@@ -112,6 +112,15 @@ for name, args in [("cut while repeating", ["--repeter", "20", "Bonjour"]),
     status, out, err = finish(process)
     check(status == 1 and "a disparu ou ne répond plus" in err, f"{name}: {status}, {err!r}")
 
+# Nothing takes the bytes (nobody reads the far end, and the pair's buffers fill): the bound on
+# the send, their time on the line and 2 s, ends it with the message and status 1.
+with PtyPair() as pair:
+    process = start(COMMAND, ["--port", pair.a, "--debit", "4000000", "--parite", "aucune", "-"],
+                    stdin=b"U" * 400_000)
+    status, out, err = finish(process)
+    check(status == 1 and "n'a pas envoyé les " in err and "rien ne les prend" in err,
+          f"nothing takes the bytes: {status}, {err!r}")
+
 # Refused before anything is sent: name, options, message part.
 REFUSED = [
     ("9 data bits", ["--donnees", "9", "--hex", "1FF"],
