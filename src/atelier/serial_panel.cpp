@@ -156,8 +156,15 @@ void SerialPanel::setFrames(const frame::FrameFormat& format, std::vector<std::u
     if (loopTimer_->isActive())
         loopTimer_->setInterval(loopPeriod());
     if (reopen) {
-        link_->close();
-        openPort();
+        // What still leaves in the old format would be read wrong: it is dropped, and a port
+        // open only for that send stays closed.
+        link_->abandon();
+        if (singleSendBytes_ > 0) {
+            singleSendBytes_ = 0;
+            say(QStringLiteral("Envoi interrompu : le format a changé."));
+        }
+        if (loop_->isChecked() || receive_->isChecked())
+            openPort();
     }
 }
 

@@ -179,6 +179,27 @@ private slots:
         QVERIFY(!button("Envoyer en boucle")->isChecked());
     }
 
+    // The rate typed over while the port receives: the port is opened again at the new rate
+    // and stays open.
+    void formatChangedWhileOpenReopensThePort() {
+        PtyPair pair;
+        window->setState(stateWith(
+            QStringLiteral("x"), [](quarnel::frame::FrameRequest& r) { r.format.bitRate = 9600; }));
+        choosePort(pair.a);
+        click("Recevoir");
+        QVERIFY(pair.settingsOfA().contains(QStringLiteral("speed 9600 baud")));
+        auto* rate = named<QComboBox>(window.get(), QStringLiteral("Débit"));
+        QTest::mouseClick(rate->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("19200"));
+        QCOMPARE(window->state().request.format.bitRate, 19200u);
+        QVERIFY(panel()->isOpen());
+        const QString settings = pair.settingsOfA();
+        QVERIFY2(settings.contains(QStringLiteral("speed 19200 baud")), qPrintable(settings));
+        click("Recevoir");
+        QVERIFY(!panel()->isOpen());
+    }
+
     // The bytes drawn as frames: the verdicts are the command's for the same bytes received.
     void receivedBytesBecomeTheFrames() {
         const QByteArray bytes("q\xFF\x00"
