@@ -4,6 +4,7 @@
 #include "scope_view.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -108,6 +109,7 @@ ScopePanel::ScopePanel(QWidget* parent) : QWidget(parent) {
     connect(trigger_, &QDoubleSpinBox::valueChanged, this, &ScopePanel::settingsChanged);
     connect(position_, &QScrollBar::valueChanged, this, &ScopePanel::settingsChanged);
     connect(view_, &ScopeView::cursorsMoved, this, &ScopePanel::showReadings);
+    view_->installEventFilter(this);
     showReadings();
 }
 
@@ -125,6 +127,12 @@ void ScopePanel::setContent(const document::HandoutContent& content) {
             static_cast<int>(std::ceil(std::max(0.0, endDivs - document::kScopeColumns)))));
     }
     view_->setScreen(screen);
+}
+
+bool ScopePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::Wheel)
+        return QCoreApplication::sendEvent(position_, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 frame::ScopeSettings ScopePanel::settings() const {

@@ -34,6 +34,11 @@ public:
 signals:
     void settingsChanged();
 
+protected:
+    // The wheel over the screen moves along the line as over the "Position" bar, as a scope's
+    // position knob does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showReadings();
 

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace quarnel;
 using atelier::AtelierState;
@@ -254,6 +255,39 @@ private slots:
             std::abs(edges.front() - (left + edgeDiv * div)) <= 2,
             qPrintable(
                 QString("edge at %1, frame %2 to %3").arg(edges.front()).arg(left).arg(right)));
+    }
+
+    // A notch of the wheel over the screen moves along the line as a notch over the "Position"
+    // bar does, both ways.
+    void wheelOverTheScreenMovesAlongTheLine() {
+        AtelierState state;
+        state.text = "Bonjour";
+        state.request.scope = frame::ScopeSettings{100e-6, 0, 1, 0};
+        AtelierWindow window;
+        window.setState(state);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QScrollBar* bar = nullptr;
+        for (auto* found : window.findChildren<QScrollBar*>())
+            if (found->accessibleName() == "Position sur la ligne")
+                bar = found;
+        QVERIFY(bar && bar->maximum() > 6);
+        const auto notch = [](QWidget* under, QPointF at, int delta) {
+            QWheelEvent wheel(at, under->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {},
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(under, &wheel);
+        };
+        notch(bar, QRectF(bar->rect()).center(), -120);
+        const int oneNotch = bar->value();
+        QVERIFY(oneNotch > 0);
+        bar->setValue(0);
+
+        ScopeView* view = window.scopePanel()->view();
+        notch(view, view->screenRect().center(), -120);
+        QCOMPARE(bar->value(), oneNotch);
+        QCOMPARE(window.state().request.scope->shiftDivs, double(oneNotch));
+        notch(view, view->screenRect().center(), 120);
+        QCOMPARE(bar->value(), 0);
     }
 };
 
