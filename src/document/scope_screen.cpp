@@ -120,7 +120,8 @@ void drawScopeScreen(QPainter& painter, const QRectF& screen, const ScopeScreen&
     };
 
     painter.save();
-    painter.setClipRect(screen.adjusted(-1, -1, 1, 1));
+    // Nothing of the grid or the trace outside the frame drawn over its edge, as on a scope.
+    painter.setClipRect(screen);
     painter.setPen(QPen(kScopeGrid, 0.5, Qt::DotLine));
     for (int i = 1; i < kScopeColumns; ++i)
         painter.drawLine(QPointF(screen.left() + i * div, screen.top()),

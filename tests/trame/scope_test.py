@@ -119,6 +119,12 @@ check(len(columns) == 9 and all(abs(c - (left + (k + 1) * div)) <= 1.5
       f"graticule columns {columns}, frame {left} to {right}")
 check(len(rows) == 7 and all(abs(r - (top + (k + 1) * div)) <= 1.5 for k, r in enumerate(rows)),
       f"graticule rows {rows}, frame {top} to {bottom}")
+# Nothing of the trace beside the frame, where the line runs on past the screen's edges: a
+# scope shows it only on its screen (the frame's line itself covers a pixel either side).
+beside = [(x, y) for y in range(int(top), int(bottom) + 1)
+          for x in [*range(int(left) - 20, int(left) - 1), *range(int(right) + 3, int(right) + 21)]
+          if picture.blue(x, y)]
+check(not beside, f"the trace beside the frame at {beside[:4]}, frame {left} to {right}")
 edges, _, high, low = picture.trace(int(left) + 2, int(right) - 1)
 check(len(edges) >= 2, f"edges {edges}")
 if len(edges) >= 2:
