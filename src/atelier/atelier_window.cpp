@@ -268,9 +268,8 @@ void AtelierWindow::buildMenus() {
     QAction* copyPicture = file->addAction(QStringLiteral("Copier l'i&mage"));
     copyPicture->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     connect(copyPicture, &QAction::triggered, this, [this] {
-        copyViewPicture(this, screens_->currentWidget() == scopePage_
-                                  ? static_cast<QWidget&>(*scopePanel()->view())
-                                  : *view_->viewport());
+        copyViewPicture(this, scopeShown() ? static_cast<QWidget&>(*scopePanel()->view())
+                                           : *view_->viewport());
     });
     QAction* copyCommand = file->addAction(QStringLiteral("&Copier la commande"));
     connect(copyCommand, &QAction::triggered, this, &AtelierWindow::copyCommandRequested);
@@ -314,9 +313,9 @@ void AtelierWindow::buildMenus() {
     scope->setCheckable(true);
     scope->setShortcut(QKeySequence(Qt::Key_F6));
     connect(scope, &QAction::toggled, this, &AtelierWindow::showScope);
-    connect(screens_, &QTabWidget::currentChanged, scope, [this, scope](int index) {
+    connect(screens_, &QTabWidget::currentChanged, scope, [this, scope] {
         const QSignalBlocker quiet(scope);
-        scope->setChecked(screens_->widget(index) == scopePage_);
+        scope->setChecked(scopeShown());
     });
     display->addSeparator();
     QAction* fullScreen = display->addAction(QStringLiteral("&Plein écran"));
@@ -410,10 +409,12 @@ void AtelierWindow::recompute() {
 
 // Saving and printing follow the screen shown: the scope's settings are the request's.
 void AtelierWindow::screenChanged() {
-    state_.request.scope = screens_->currentWidget() == scopePage_
-                               ? std::optional(scopePanel()->settings())
-                               : std::nullopt;
+    state_.request.scope = scopeShown() ? std::optional(scopePanel()->settings()) : std::nullopt;
     recompute();
+}
+
+bool AtelierWindow::scopeShown() const {
+    return screens_->currentWidget() == scopePage_;
 }
 
 void AtelierWindow::showScope(bool shown) {

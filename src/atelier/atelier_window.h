@@ -2,8 +2,8 @@
 
 #include "atelier_state.h"
 #include "error_marks.h"
-#include "save_frames.h"
 #include "handout.h"
+#include "save_frames.h"
 
 #include <QMainWindow>
 #include <cstddef>
@@ -78,6 +78,7 @@ private:
     void stepTextScale(int steps);
     void screenChanged();
     void showScope(bool shown); // the scope's tab, or the frames'
+    bool scopeShown() const;
     SerialPanel* serialPanel();
 
     AtelierState state_;
@@ -94,12 +95,12 @@ private:
     ScopePanel* scopePanel_ = nullptr;
     QTabWidget* screens_; // "Trames" or "Oscilloscope"
     VerdictList* verdicts_;
-    QToolButton* serialShown_; // "Port série", opens the panel below it
-    SerialPanel* serialPanel_ = nullptr; // built the first time it is opened
+    QToolButton* serialShown_;                   // "Port série", opens the panel below it
+    SerialPanel* serialPanel_ = nullptr;         // built the first time it is opened
     std::vector<serial::ReceivedByte> received_; // since "Recevoir" was pressed, the latest
     QLabel* status_;
-    QLabel* cursorStatus_; // where the cursor or the focused bit stands
-    SavedFile lastSaved_; // where "Enregistrer sous…" opens, and with which type
+    QLabel* cursorStatus_;         // where the cursor or the focused bit stands
+    SavedFile lastSaved_;          // where "Enregistrer sous…" opens, and with which type
     QAction* fromRight_ = nullptr; // "Début de la trame à droite"
     QAction* largerText_ = nullptr;
     QAction* smallerText_ = nullptr;

@@ -51,6 +51,12 @@ void ScopeView::setCursorDiv(int cursor, double div) {
     emit cursorsMoved();
 }
 
+// The middle of the pixel column under x, however the cursor got there (mouse or keys), so that
+// a reading does not depend on it.
+void ScopeView::setCursorAtPixel(int cursor, double x) {
+    setCursorDiv(cursor, divAt(std::floor(x) + 0.5));
+}
+
 double ScopeView::cursorSeconds(int cursor) const {
     return screen_.secondsAtLeft() + cursorDiv(cursor) * screen_.secondsPerDiv;
 }
@@ -100,21 +106,20 @@ void ScopeView::mousePressEvent(QMouseEvent* event) {
         return QWidget::mousePressEvent(event);
     const double x = event->position().x();
     active_ = std::abs(x - cursorX(0)) <= std::abs(x - cursorX(1)) ? 0 : 1;
-    setCursorDiv(active_, divAt(std::floor(x) + 0.5));
+    setCursorAtPixel(active_, x);
 }
 
 void ScopeView::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton)
-        setCursorDiv(active_, divAt(std::floor(event->position().x()) + 0.5));
+        setCursorAtPixel(active_, event->position().x());
 }
 
 void ScopeView::keyPressEvent(QKeyEvent* event) {
-    // A pixel, or a fifth of a division; either way onto the middle of a pixel column, where
-    // the mouse puts a cursor too, so that a reading does not depend on how it got there.
+    // A pixel, or a fifth of a division.
     const double pixels =
         event->modifiers() & Qt::ShiftModifier ? 0.2 * screenRect().width() / kScopeColumns : 1;
     const auto moved = [&](double direction) {
-        setCursorDiv(active_, divAt(std::floor(cursorX(active_) + direction * pixels) + 0.5));
+        setCursorAtPixel(active_, cursorX(active_) + direction * pixels);
     };
     switch (event->key()) {
     case Qt::Key_1:

@@ -40,6 +40,7 @@ protected:
 
 private:
     double divAt(double x) const;
+    void setCursorAtPixel(int cursor, double x);
     double cursorX(int cursor) const;
 
     document::ScopeScreen screen_;

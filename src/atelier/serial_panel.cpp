@@ -158,11 +158,9 @@ void SerialPanel::setFrames(const frame::FrameFormat& format, std::vector<std::u
     if (reopen) {
         // What still leaves in the old format would be read wrong: it is dropped, and a port
         // open only for that send stays closed.
-        link_->abandon();
-        if (singleSendBytes_ > 0) {
-            singleSendBytes_ = 0;
+        if (singleSendBytes_ > 0)
             say(QStringLiteral("Envoi interrompu : le format a changé."));
-        }
+        dropPort();
         if (loop_->isChecked() || receive_->isChecked())
             openPort();
     }
@@ -196,14 +194,8 @@ void SerialPanel::sendOnce() {
         say(QStringLiteral("Rien à envoyer : le texte est refusé."));
         return;
     }
-    if (!openPort())
+    if (!openPort() || !sendFrames())
         return;
-    try {
-        link_->send(values_);
-    } catch (const serial::PortError& error) {
-        fault(error.message);
-        return;
-    }
     singleSendBytes_ += values_.size();
     say(QStringLiteral("Envoi de %1 sur %2…")
             .arg(bytesText(singleSendBytes_, "octet", "octets"), portName()));
@@ -224,10 +216,8 @@ void SerialPanel::loopToggled(bool on) {
         say(QStringLiteral("Boucle arrêtée."));
         // Stopped means stopped: what the driver still holds is dropped, not sent for minutes
         // at a low rate.
-        if (!receive_->isChecked()) {
-            link_->abandon();
-            singleSendBytes_ = 0;
-        }
+        if (!receive_->isChecked())
+            dropPort();
         return;
     }
     if (!openPort())
@@ -246,13 +236,23 @@ int SerialPanel::loopPeriod() const {
 
 void SerialPanel::sendInLoop() {
     // The text is refused for now, or the last one still waits for the driver.
-    if (values_.empty() || link_->isSending())
-        return;
+    if (!values_.empty() && !link_->isSending())
+        sendFrames();
+}
+
+bool SerialPanel::sendFrames() {
     try {
         link_->send(values_);
+        return true;
     } catch (const serial::PortError& error) {
         fault(error.message);
+        return false;
     }
+}
+
+void SerialPanel::dropPort() {
+    link_->abandon();
+    singleSendBytes_ = 0;
 }
 
 void SerialPanel::receiveToggled(bool on) {
@@ -276,8 +276,7 @@ void SerialPanel::fault(const QString& message) {
         loop_->setChecked(false);
         receive_->setChecked(false);
     }
-    link_->abandon();
-    singleSendBytes_ = 0;
+    dropPort();
     say(sentence(message));
 }
 

@@ -52,6 +52,10 @@ private:
     void sendFinished();
     void loopToggled(bool on);
     void sendInLoop();
+    // Sends the frames; a refusal is a fault, said in the panel. False then.
+    bool sendFrames();
+    // Closes the port at once, what still waits for the driver dropped.
+    void dropPort();
     int loopPeriod() const;
     void receiveToggled(bool on);
     void fault(const QString& message);

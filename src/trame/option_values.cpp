@@ -66,4 +66,11 @@ std::optional<double> decimal(QString given) {
     return ok ? std::optional(value) : std::nullopt;
 }
 
+void refuseWithout(const QCommandLineParser& parser, std::initializer_list<const char*> options,
+                   const QString& partner) {
+    for (const char* option : options)
+        if (parser.isSet(QLatin1String(option)))
+            throw BadValue{QStringLiteral("--%1 va avec %2").arg(QLatin1String(option), partner)};
+}
+
 } // namespace quarnel::trame

@@ -74,6 +74,11 @@ QString choiceName(std::span<const std::pair<const char*, Value>, Extent> choice
 std::uint64_t wholeNumber(const QString& option, const QString& given, std::uint64_t least,
                           std::uint64_t most, const QString& what);
 
+// Throws BadValue for the first of `options` given: they go only with `partner`
+// ("--port PORT").
+void refuseWithout(const QCommandLineParser& parser, std::initializer_list<const char*> options,
+                   const QString& partner);
+
 // A decimal number, with a point or a comma.
 std::optional<double> decimal(QString given);
 

@@ -32,10 +32,7 @@ std::span<const OptionSpec> portOptions() {
 void readPortOptions(const QCommandLineParser& parser, TrameRequest& request) {
     const auto isSet = [&](const char* name) { return parser.isSet(QLatin1String(name)); };
     if (!isSet("port")) {
-        for (const char* option : {"repeter", "ecouter", "duree"})
-            if (isSet(option))
-                throw BadValue{
-                    QStringLiteral("--%1 va avec --port PORT").arg(QLatin1String(option))};
+        refuseWithout(parser, {"repeter", "ecouter", "duree"}, QStringLiteral("--port PORT"));
         return;
     }
     request.port = parser.value(QStringLiteral("port"));
@@ -69,8 +66,7 @@ void readPortOptions(const QCommandLineParser& parser, TrameRequest& request) {
         }
         return;
     }
-    if (isSet("duree"))
-        throw BadValue{QStringLiteral("--duree va avec --ecouter")};
+    refuseWithout(parser, {"duree"}, QStringLiteral("--ecouter"));
     if (isSet("repeter"))
         request.repeatMs = static_cast<int>(
             wholeNumber(QStringLiteral("repeter"), parser.value(QStringLiteral("repeter")), 1,

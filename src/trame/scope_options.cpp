@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <span>
 
 namespace quarnel::trame {
 
@@ -12,9 +13,14 @@ struct Unit {
     double size;
 };
 
+// Largest first: a time is written back in the first unit where it is whole, "us" before "µs".
+constexpr Unit kTimeUnits[]{{"s", 1}, {"ms", 1e-3}, {"us", 1e-6}, {"µs", 1e-6}, {"ns", 1e-9}};
+constexpr Unit kVoltUnits[]{{"", 1}, {"V", 1}, {"mV", 1e-3}};
+constexpr Unit kBareNumber[]{{"", 1}};
+
 // A number and its unit, the unit one of `units` ("" for a bare number); the value in the
 // base unit, or none.
-std::optional<double> withUnit(const QString& given, std::initializer_list<Unit> units) {
+std::optional<double> withUnit(const QString& given, std::span<const Unit> units) {
     static const QRegularExpression pattern(
         QStringLiteral("^\\s*([0-9]+(?:[.,][0-9]+)?)\\s*([a-zA-Zµ]*)\\s*$"));
     const QRegularExpressionMatch match = pattern.match(given);
@@ -48,10 +54,10 @@ double divisions(const QString& option, const QString& given, double most) {
 
 // "20us", "0,5ms", "2": a number as the options take it back, in the largest unit where it is
 // whole.
-QString numberWord(double value, std::initializer_list<Unit> units) {
+QString numberWord(double value, std::span<const Unit> units) {
     for (const Unit& unit : units) {
         const double inUnit = value / unit.size;
-        if (inUnit >= 1 - 1e-9 || unit.size == (units.end() - 1)->size)
+        if (inUnit >= 1 - 1e-9 || unit.size == units.back().size)
             return QString::number(inUnit, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(',')) +
                    QString::fromUtf8(unit.name);
     }
@@ -66,25 +72,22 @@ void readScopeOptions(const QCommandLineParser& parser, frame::FrameRequest& req
     const bool scope = isSet("ecran") && choice<bool>(QStringLiteral("ecran"), value("ecran"),
                                                       {{"trames", false}, {"oscilloscope", true}});
     if (!scope) {
-        for (const char* option : {"temps-div", "volts-div", "declenchement", "decalage"})
-            if (isSet(option))
-                throw BadValue{
-                    QStringLiteral("--%1 va avec --ecran oscilloscope").arg(QLatin1String(option))};
+        refuseWithout(parser, {"temps-div", "volts-div", "declenchement", "decalage"},
+                      QStringLiteral("--ecran oscilloscope"));
         return;
     }
     frame::ScopeSettings settings;
     if (isSet("temps-div"))
         settings.secondsPerDiv =
             step(QStringLiteral("temps-div"), value("temps-div"),
-                 withUnit(value("temps-div"),
-                          {{"s", 1}, {"ms", 1e-3}, {"us", 1e-6}, {"µs", 1e-6}, {"ns", 1e-9}}),
-                 frame::kLeastSecondsPerDiv, frame::kMostSecondsPerDiv,
+                 withUnit(value("temps-div"), kTimeUnits), frame::kLeastSecondsPerDiv,
+                 frame::kMostSecondsPerDiv,
                  QStringLiteral("de 10ns à 10s, l'unité collée ou non : 20us, 0,5ms, 1s"));
     if (isSet("volts-div"))
-        settings.voltsPerDiv = step(QStringLiteral("volts-div"), value("volts-div"),
-                                    withUnit(value("volts-div"), {{"", 1}, {"V", 1}, {"mV", 1e-3}}),
-                                    frame::kLeastVoltsPerDiv, frame::kMostVoltsPerDiv,
-                                    QStringLiteral("de 0,01 à 50 V : 0,5, 2, 5V"));
+        settings.voltsPerDiv =
+            step(QStringLiteral("volts-div"), value("volts-div"),
+                 withUnit(value("volts-div"), kVoltUnits), frame::kLeastVoltsPerDiv,
+                 frame::kMostVoltsPerDiv, QStringLiteral("de 0,01 à 50 V : 0,5, 2, 5V"));
     if (isSet("declenchement"))
         settings.triggerDiv = divisions(QStringLiteral("declenchement"), value("declenchement"),
                                         frame::kScopeColumns);
@@ -98,15 +101,13 @@ QStringList scopeOptionWords(const frame::ScopeSettings& settings) {
     const frame::ScopeSettings defaults;
     QStringList words{QStringLiteral("--ecran"), QStringLiteral("oscilloscope")};
     if (settings.secondsPerDiv > 0)
-        words << QStringLiteral("--temps-div")
-              << numberWord(settings.secondsPerDiv,
-                            {{"s", 1}, {"ms", 1e-3}, {"us", 1e-6}, {"ns", 1e-9}});
+        words << QStringLiteral("--temps-div") << numberWord(settings.secondsPerDiv, kTimeUnits);
     if (settings.voltsPerDiv > 0)
-        words << QStringLiteral("--volts-div") << numberWord(settings.voltsPerDiv, {{"", 1}});
+        words << QStringLiteral("--volts-div") << numberWord(settings.voltsPerDiv, kBareNumber);
     if (settings.triggerDiv != defaults.triggerDiv)
-        words << QStringLiteral("--declenchement") << numberWord(settings.triggerDiv, {{"", 1}});
+        words << QStringLiteral("--declenchement") << numberWord(settings.triggerDiv, kBareNumber);
     if (settings.shiftDivs != defaults.shiftDivs)
-        words << QStringLiteral("--decalage") << numberWord(settings.shiftDivs, {{"", 1}});
+        words << QStringLiteral("--decalage") << numberWord(settings.shiftDivs, kBareNumber);
     return words;
 }
 

@@ -75,9 +75,10 @@ QString helpText() {
         text += helpLine(option);
     text += helpLine(QStringLiteral("-h, --help"), QStringLiteral("affiche cette aide"));
     text += helpLine(QStringLiteral("--version"), QStringLiteral("affiche la version"));
-    text += QStringLiteral("\nCode de sortie : 0 si tout va bien (aussi après Ctrl+C pendant\n"
-                           "--repeter ou --ecouter), 1 pour une entrée incorrecte ou un port série\n"
-                           "en défaut, 2 pour une ligne de commande incorrecte.\n");
+    text +=
+        QStringLiteral("\nCode de sortie : 0 si tout va bien (aussi après Ctrl+C pendant\n"
+                       "--repeter ou --ecouter), 1 pour une entrée incorrecte ou un port série\n"
+                       "en défaut, 2 pour une ligne de commande incorrecte.\n");
     return text;
 }
 
@@ -225,10 +226,7 @@ void exercisesFrom(const QCommandLineParser& parser, TrameRequest& request) {
     const bool seed = parser.isSet(QStringLiteral("graine"));
     const bool formats = parser.isSet(QStringLiteral("formats"));
     if (!parser.isSet(QStringLiteral("exercice"))) {
-        for (const char* option : {"formats", "sortes", "caracteres"})
-            if (parser.isSet(QLatin1String(option)))
-                throw BadValue{
-                    QStringLiteral("--%1 va avec --exercice N").arg(QLatin1String(option))};
+        refuseWithout(parser, {"formats", "sortes", "caracteres"}, QStringLiteral("--exercice N"));
         if (seed && !parser.isSet(QStringLiteral("bruit")))
             throw BadValue{QStringLiteral("--graine va avec --exercice N ou --bruit V")};
         return;
@@ -318,11 +316,10 @@ TrameRequest requestFrom(const QCommandLineParser& parser) {
     }
     // A receiver and errors act on the frames of a text: a tolerance or a sheet has none.
     if (request.task != TrameRequest::Task::Frames)
-        for (const char* option : {"recepteur", "ecart", "verdict", "inverser", "stop-faux",
-                                   "trame", "pause-ligne", "montee", "pente", "cable", "bruit"})
-            if (isSet(option))
-                throw BadValue{
-                    QStringLiteral("--%1 va avec un texte à envoyer").arg(QLatin1String(option))};
+        refuseWithout(parser,
+                      {"recepteur", "ecart", "verdict", "inverser", "stop-faux", "trame",
+                       "pause-ligne", "montee", "pente", "cable", "bruit"},
+                      QStringLiteral("un texte à envoyer"));
     request.verdicts = isSet("verdict");
     if (request.verdicts) {
         if (request.outputPath == QLatin1String("-") && parser.isSet(QStringLiteral("o")))
@@ -400,8 +397,9 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     const QStringList positional = parser.positionalArguments();
     if (parsed.request.task != TrameRequest::Task::Frames) {
         if (!positional.isEmpty())
-            return usageError(QStringLiteral("--%1 n'envoie pas de texte : retirez %2")
-                                  .arg(taskOption(parsed.request.task), quoted(positional.first())));
+            return usageError(
+                QStringLiteral("--%1 n'envoie pas de texte : retirez %2")
+                    .arg(taskOption(parsed.request.task), quoted(positional.first())));
         return parsed;
     }
     if (positional.isEmpty())

@@ -132,13 +132,7 @@ private slots:
         // d2's falling edge with →.
         const int y = static_cast<int>(view->screenRect().center().y());
         const int cursor1 = test::columnOf(view->grab().toImage(), test::kCursor1Colour);
-        QWindow* top = window.windowHandle();
-        const auto at = [&](int x) { return view->mapTo(&window, QPoint(x, y)); };
-        QTest::mousePress(top, Qt::LeftButton, {}, at(cursor1));
-        for (int x = cursor1; x != edges[1]; x += edges[1] < cursor1 ? -1 : 1)
-            QTest::mouseMove(top, at(x));
-        QTest::mouseMove(top, at(edges[1]));
-        QTest::mouseRelease(top, Qt::LeftButton, {}, at(edges[1]));
+        test::dragAlong(window, *view, y, cursor1, edges[1]);
         QCOMPARE(test::columnOf(view->grab().toImage(), test::kCursor1Colour), edges[1]);
         QVERIFY(view->hasFocus()); // the click gave it the keys
         user::press(Qt::Key_2);

@@ -1,11 +1,14 @@
 // The atelier's scope cursors as a student sees them: found by their colour in the screen's
-// pixels, and their Δt read back from the label under the readings.
+// pixels, dragged with the mouse, and their Δt read back from the label under the readings.
 #pragma once
 
 #include <QColor>
 #include <QImage>
 #include <QRegularExpression>
 #include <QString>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 #include <utility>
 
 namespace quarnel::test {
@@ -27,6 +30,18 @@ inline int columnOf(const QImage& image, QColor colour) {
         }
     }
     return best;
+}
+
+// Pressed at column `from` of `view`, moved a pixel at a time along row `y` to `to` and released
+// there: a drag as the window system delivers it, to the window's own handle.
+inline void dragAlong(QWidget& window, const QWidget& view, int y, int from, int to) {
+    QWindow* top = window.windowHandle();
+    const auto at = [&](int x) { return view.mapTo(&window, QPoint(x, y)); };
+    QTest::mousePress(top, Qt::LeftButton, {}, at(from));
+    for (int x = from; x != to; x += to < from ? -1 : 1)
+        QTest::mouseMove(top, at(x));
+    QTest::mouseMove(top, at(to));
+    QTest::mouseRelease(top, Qt::LeftButton, {}, at(to));
 }
 
 // "Δt = 52,08 µs ; 1/Δt = 19,20 kHz": Δt in microseconds, and the rate in bit/s; -1 for both

@@ -88,15 +88,9 @@ private slots:
         // Cursor 1 (it starts at 2 divisions, right of the trigger) grabbed and dragged.
         const QImage before = view->grab().toImage();
         const int cursor1 = test::columnOf(before, test::kCursor1Colour);
-        QWindow* top = window.windowHandle();
-        const auto at = [&](int x) { return view->mapTo(&window, QPoint(x, y)); };
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTest::mousePress(top, Qt::LeftButton, {}, at(cursor1));
-        for (int x = cursor1; x != edges[0]; x += edges[0] < cursor1 ? -1 : 1)
-            QTest::mouseMove(top, at(x));
-        QTest::mouseMove(top, at(edges[0]));
-        QTest::mouseRelease(top, Qt::LeftButton, {}, at(edges[0]));
+        test::dragAlong(window, *view, y, cursor1, edges[0]);
         QCOMPARE(test::columnOf(view->grab().toImage(), test::kCursor1Colour), edges[0]);
 
         // Cursor 2 chosen with its key, then moved a pixel at a time.

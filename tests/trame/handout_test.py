@@ -6,13 +6,12 @@ Usage: handout_test.py QUARNEL_TRAME WORK_DIR"""
 import glob
 import os
 import re
-import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 from browser import text_boxes
-from trame_tool import run
+from trame_tool import run, tool
 
 COMMAND, WORK = sys.argv[1], sys.argv[2]
 os.makedirs(WORK, exist_ok=True)
@@ -26,11 +25,6 @@ failures = []
 def check(condition, message):
     if not condition:
         failures.append(message)
-
-
-def tool(*command):
-    result = subprocess.run(command, capture_output=True, timeout=120)
-    return result.returncode, result.stdout, result.stderr.decode("utf-8", "replace")
 
 
 def make(name, text, *options):

@@ -5,11 +5,10 @@ measured against the divisions and compared with bit times worked by hand, the w
 sampled column by column and decoded by sigrok-cli, and the PDF's words by pdftotext.
 Usage: scope_test.py QUARNEL_TRAME WORK_DIR"""
 import os
-import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-from trame_tool import decode, run
+from trame_tool import decode, run, tool
 
 COMMAND, WORK = sys.argv[1], sys.argv[2]
 os.makedirs(WORK, exist_ok=True)
@@ -21,11 +20,6 @@ failures = []
 def check(condition, message):
     if not condition:
         failures.append(message)
-
-
-def tool(*command):
-    result = subprocess.run(command, capture_output=True, timeout=120)
-    return result.returncode, result.stdout, result.stderr.decode("utf-8", "replace")
 
 
 def make(name, text, *options):

@@ -47,6 +47,13 @@ def run(command, args, stdin=None, env=None, unset=()):
     return result.returncode, result.stdout, result.stderr.decode("utf-8", "replace")
 
 
+def tool(*command):
+    """Runs one of the programs that read our files back (ImageMagick, pdftotext...); returns
+    (exit status, stdout bytes, stderr text)."""
+    result = subprocess.run(command, capture_output=True, timeout=120)
+    return result.returncode, result.stdout, result.stderr.decode("utf-8", "replace")
+
+
 def run_bounded(command, timeout, env=None, cwd=None):
     """Runs a program that may start helpers of its own (LibreOffice, GTKWave) in a session of
     its own, so that a hang kills all of them; returns (exit status, or None on a timeout,
