@@ -29,6 +29,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -162,13 +163,30 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
 
     connect(view_, &FrameView::focusedCellChanged, this, &AtelierWindow::showCaption);
     buildRemote();
+    qApp->installEventFilter(this);
+    // Its own undo would take back the text alone: "Annuler" takes back the lesson's steps.
+    textPanel_->field()->setUndoRedoEnabled(false);
 
     resize(1280, 720);
     setState(AtelierState{});
     textPanel_->field()->setFocus();
 }
 
-AtelierWindow::~AtelierWindow() = default;
+AtelierWindow::~AtelierWindow() {
+    qApp->removeEventFilter(this);
+}
+
+bool AtelierWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Left unaccepted, the key goes to the window's shortcut instead of the field.
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            QKeySequence(key->keyCombination()) == redo_->shortcuts().value(0))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 // The line's two views in tabs, and under them what explains them: the caption of the bit shown,
 // the legend, and in presentation mode the verdicts in one line.

@@ -70,6 +70,11 @@ public:
     ViewSettings viewSettings() const;
     void applyViewSettings(const ViewSettings& settings);
 
+protected:
+    // Ctrl+Z and Ctrl+Maj+Z go to the window's history from every field of it: a field's own
+    // undo would take back its text alone, out of step with the lesson's.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // After every change of the state, by the controls, a click on the line or setState.
     void stateChanged();
