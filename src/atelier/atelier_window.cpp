@@ -476,7 +476,7 @@ void AtelierWindow::showStatus() {
         lineEnd = content.cells.back().startHalfBits + content.cells.back().bit.halfBits;
     const auto wrong = std::count_if(content.received.begin(), content.received.end(),
                                      [](const frame::ReceivedFrame& frame) {
-                                         return !frame.stopFound || frame.parityHolds == false;
+                                         return !frame::readRight(frame);
                                      });
     QString text = QStringLiteral("%1, ligne de %2 à %3 bit/s ; récepteur à %4 : %5 sur %6")
                        .arg(countText(content.frameLabels.size(), QStringLiteral("trame"),

@@ -58,7 +58,7 @@ void VerdictList::showVerdicts(const document::HandoutContent& content) {
     QList<bool> right;
     right.reserve(qsizetype(content.received.size()));
     for (const frame::ReceivedFrame& frame : content.received)
-        right << (frame.stopFound && frame.parityHolds != false);
+        right << frame::readRight(frame);
     model_->reset(content.verdicts, std::move(right));
 }
 

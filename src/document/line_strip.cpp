@@ -57,15 +57,6 @@ QColor cellFill(const frame::FrameBit& bit) {
     }
 }
 
-// "520", or with its unit "520 µs", "1,5 ms": ms once the step is a whole millisecond.
-QString timeLabel(double us, double step, bool withUnit) {
-    if (!withUnit)
-        return frenchDecimal(us, decimalsFor(step));
-    if (step >= 1000)
-        return frenchDecimal(us / 1000, decimalsFor(step / 1000)) + QStringLiteral(" ms");
-    return frenchDecimal(us, decimalsFor(step)) + QStringLiteral(" µs");
-}
-
 // The line drawn a column of one unit at a time: the lowest and highest level in each column,
 // joined.
 class DenseLine {
@@ -207,17 +198,16 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
     const double startUs = microsecondsAt(place.startHalfBits, rate);
     const double endUs = microsecondsAt(place.endHalfBits, rate);
     const double pointsPerUs = (right - left) / (endUs - startUs);
-    const double timeStep = niceStep((place.unitOnLabels ? 70 : 46) / pointsPerUs);
     const auto halfBitsAtUs = [&](double us) { return us * 2.0 * rate / 1e6; };
-    for (double t = std::ceil(startUs / timeStep - 1e-9) * timeStep; t <= endUs + 1e-9 * timeStep;
-         t += timeStep) {
-        const double x = place.xAt(halfBitsAtUs(t));
+    for (const frame::TimeLabel& label :
+         frame::timeLabels(startUs, endUs, pointsPerUs, place.unitOnLabels)) {
+        const double x = place.xAt(halfBitsAtUs(label.microseconds));
         painter.setPen(QPen(kGrid, 0.5));
         painter.drawLine(QPointF(x, plotTop), QPointF(x, plotBottom));
         painter.setPen(Qt::black);
         const double labelWidth = place.unitOnLabels ? 90 : 60;
         painter.drawText(QRectF(x - labelWidth / 2, plotBottom, labelWidth, kTimeBand),
-                         Qt::AlignCenter, timeLabel(t, timeStep, place.unitOnLabels));
+                         Qt::AlignCenter, QString::fromStdString(label.text));
     }
     painter.setPen(QPen(Qt::black, 0.8));
     painter.drawRect(QRectF(left, plotTop, right - left, place.plotHeight));
@@ -442,7 +432,7 @@ void LineStrip::renderReceiver(
         const double first = at(frame->samples.front());
         if (first > place.endHalfBits)
             break;
-        const bool readRight = frame->stopFound && frame->parityHolds != false;
+        const bool readRight = frame::readRight(*frame);
         if (dense) {
             if (!readRight && first >= place.startHalfBits) {
                 painter.setPen(QPen(kAltered, 1));

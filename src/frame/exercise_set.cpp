@@ -163,7 +163,7 @@ Exercise receiverAnswered(const FrameFormat& format, std::uint16_t value, int mi
         if (r.frame.samples.empty())
             r.frame = frame;
     });
-    r.readRight = r.frame.value == value && r.frame.parityHolds != false && r.frame.stopFound;
+    r.readRight = r.frame.value == value && readRight(r.frame);
     return e;
 }
 
