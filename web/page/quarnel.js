@@ -690,6 +690,10 @@
   window.addEventListener('resize', () => { draw(); if (state.scope) drawScope(); });
   window.addEventListener('hashchange', () => {
     if (location.hash.slice(1) === page.address()) return;
+    // Another lesson: its line from the beginning.
+    view.focused = -1;
+    view.cursor = 0;
+    setPlaying(false);
     $('message-page').textContent = page.load(location.hash);
     refresh();
   });
