@@ -92,6 +92,13 @@ std::string wordOf(const std::pair<const char*, Value> (&words)[N], Value value)
     return {};
 }
 
+// A range's bound as a message writes it: "10000000", "-10", "0,01".
+std::string bound(double value) {
+    return value == std::floor(value) && std::abs(value) < 1e15
+               ? integerText(static_cast<long long>(value))
+               : frame::frenchNumber(value);
+}
+
 double number(const std::string& key, const std::string& given, double least, double most) {
     std::string text = given;
     for (char& c : text)
@@ -102,8 +109,8 @@ double number(const std::string& key, const std::string& given, double least, do
     const double value = text.empty() ? NAN : std::strtod(text.c_str(), &end);
     if (text.empty() || end != text.c_str() + text.size() || errno != 0 || !std::isfinite(value) ||
         value < least || value > most)
-        throw BadLink("« " + key + " » vaut « " + given + " », hors de " + shortestNumber(least) +
-                      " à " + shortestNumber(most));
+        throw BadLink("« " + key + " » vaut « " + given + " », hors de " + bound(least) + " à " +
+                      bound(most));
     return value;
 }
 
