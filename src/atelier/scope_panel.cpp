@@ -177,18 +177,11 @@ void ScopePanel::showSettings(const frame::ScopeSettings& settings) {
 }
 
 void ScopePanel::showReadings() {
-    using document::timeReading;
-    const double t1 = view_->cursorSeconds(0);
-    const double t2 = view_->cursorSeconds(1);
-    const double dt = t2 - t1;
-    cursor1_->setText(QStringLiteral("t1 = %1 ; V1 = %2")
-                          .arg(timeReading(t1), document::voltsReading(view_->cursorVolts(0))));
-    cursor2_->setText(QStringLiteral("t2 = %1 ; V2 = %2")
-                          .arg(timeReading(t2), document::voltsReading(view_->cursorVolts(1))));
-    delta_->setText(QStringLiteral("Δt = %1 ; 1/Δt = %2")
-                        .arg(timeReading(dt), dt == 0
-                                                  ? QStringLiteral("—")
-                                                  : document::frequencyReading(1 / std::abs(dt))));
+    const frame::CursorReadings readings =
+        frame::cursorReadings(view_->screen(), view_->cursorDiv(0), view_->cursorDiv(1));
+    cursor1_->setText(QString::fromStdString(readings.first));
+    cursor2_->setText(QString::fromStdString(readings.second));
+    delta_->setText(QString::fromStdString(readings.span));
 }
 
 } // namespace quarnel::atelier

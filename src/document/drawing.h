@@ -1,5 +1,7 @@
 #pragma once
 
+#include "time_labels.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPageLayout>
@@ -30,14 +32,11 @@ inline const QColor kThreshold(230, 120, 0);
 // DejaVu Sans at a size in points: the font every page of the command is set in.
 QFont pageFont(int size, bool bold = false);
 
-// 1, 2 or 5 times a power of ten: the smallest such step not below `least`.
-double niceStep(double least);
+using frame::decimalsFor;
+using frame::niceStep;
 
 // A number with a decimal comma and no "-0": "-5", "52,1".
 QString frenchDecimal(double value, int decimals);
-
-// The decimals that a grid step needs to tell its lines apart.
-int decimalsFor(double step);
 
 // Pages drawn one by one into a paged device (a PDF writer, a printer) whose page layout is
 // set, by `render(painter, page)`, whose painter counts in points from the paper's corner.

@@ -29,38 +29,6 @@ std::string sizeText(std::uint64_t bytes) {
 
 } // namespace
 
-std::vector<std::uint16_t> frameValues(const frame::FrameRequest& request, const std::string& text) {
-    return request.hex ? frame::hexValues(text, request.format.dataBits)
-                       : frame::textValues(text, request.encoding, request.format.dataBits);
-}
-
-QStringList frameLabels(const frame::FrameRequest& request, const std::string& text,
-                        const std::vector<std::uint16_t>& values) {
-    QStringList labels;
-    const int dataBits = request.format.dataBits;
-    if (request.hex) {
-        for (std::uint16_t value : values)
-            labels << QString::fromStdString(frame::frameCode(value, dataBits));
-        return labels;
-    }
-    frame::forEachCharacter(
-        text, request.encoding, dataBits, [&](const frame::EncodedCharacter& character) {
-            const char32_t c = character.codePoint;
-            const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
-            const QString shown =
-                control ? QString()
-                        : QStringLiteral("« %1 » ").arg(QString::fromUtf8(character.utf8));
-            for (std::size_t k = 0; k < character.values.size(); ++k) {
-                QString label =
-                    shown + QString::fromStdString(frame::frameCode(character.values[k], dataBits));
-                if (character.values.size() > 1)
-                    label += QStringLiteral(" (%1/%2)").arg(k + 1).arg(character.values.size());
-                labels << label;
-            }
-        });
-    return labels;
-}
-
 HandoutContent handoutContent(const frame::FrameRequest& request, const std::string& text,
                               const std::vector<std::uint16_t>& values) {
     HandoutContent content;
@@ -75,7 +43,8 @@ HandoutContent handoutContent(const frame::FrameRequest& request, const std::str
         values, request.format, request.timing,
         [&](const frame::PlacedBit& placed) { content.cells.push_back(placed); });
     content.values = values;
-    content.frameLabels = frameLabels(request, text, values);
+    for (const std::string& label : frame::frameLabels(request, text, values))
+        content.frameLabels << QString::fromStdString(label);
     content.beginAtRight = request.beginAtRight;
     content.physical = request.physical;
     content.scope = request.scope;
@@ -158,11 +127,8 @@ void writeFrameDocument(const frame::FrameRequest& request, frame::OutputKind ki
                         request.physical);
         break;
     case frame::OutputKind::WaveJson: {
-        std::vector<std::string> labels;
-        labels.reserve(values.size());
-        for (const QString& label : frameLabels(request, text, values))
-            labels.push_back(label.toStdString());
-        frame::writeWaveJson(out, values, request.format, request.timing, title, labels);
+        frame::writeWaveJson(out, values, request.format, request.timing, title,
+                             frame::frameLabels(request, text, values));
         break;
     }
     default:

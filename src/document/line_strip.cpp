@@ -67,15 +67,6 @@ QColor cellFill(const frame::FrameBit& bit) {
     }
 }
 
-// "520", or with its unit "520 µs", "1,5 ms": ms once the step is a whole millisecond.
-QString timeLabel(double us, double step, bool withUnit) {
-    if (!withUnit)
-        return frenchDecimal(us, decimalsFor(step));
-    if (step >= 1000)
-        return frenchDecimal(us / 1000, decimalsFor(step / 1000)) + QStringLiteral(" ms");
-    return frenchDecimal(us, decimalsFor(step)) + QStringLiteral(" µs");
-}
-
 // The line drawn a column of one unit at a time: the lowest and highest level in each column,
 // joined.
 class DenseLine {
@@ -228,18 +219,17 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
     const double startUs = microsecondsAt(place.startHalfBits, rate);
     const double endUs = microsecondsAt(place.endHalfBits, rate);
     const double pointsPerUs = (right - left) / (endUs - startUs);
-    const double timeStep = niceStep((place.unitOnLabels ? 70 : 46) / pointsPerUs);
     const auto halfBitsAtUs = [&](double us) { return us * 2.0 * rate / 1e6; };
     const QFontMetricsF labelMetrics(painter.font());
     // A time label stays within the band from the volts' column to the plot's right edge, and
     // clear of the one before it: at the view's edges it is left out rather than cut.
     double labelsEnd = left - kAxisWidth;
-    for (double t = std::ceil(startUs / timeStep - 1e-9) * timeStep; t <= endUs + 1e-9 * timeStep;
-         t += timeStep) {
-        const double x = place.xAt(halfBitsAtUs(t));
+    for (const frame::TimeLabel& time :
+         frame::timeLabels(startUs, endUs, pointsPerUs, place.unitOnLabels)) {
+        const double x = place.xAt(halfBitsAtUs(time.microseconds));
         painter.setPen(QPen(kGrid, 0.5));
         painter.drawLine(QPointF(x, plotTop), QPointF(x, plotBottom));
-        const QString label = timeLabel(t, timeStep, place.unitOnLabels);
+        const QString label = QString::fromStdString(time.text);
         const double width = labelMetrics.horizontalAdvance(label);
         const double labelLeft = x - width / 2;
         if (labelLeft < labelsEnd + kLabelGap || x + width / 2 > right + place.rightRoom)

@@ -4,6 +4,7 @@
 #include "number_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace quarnel::frame {
@@ -128,6 +129,16 @@ ReceiverRate ReceiverRate::fromMismatch(std::uint32_t senderRate, int hundredths
     std::uint64_t denominator = 10000;
     const std::uint64_t common = std::gcd(numerator, denominator);
     return {numerator / common, denominator / common};
+}
+
+ReceiverRate chosenReceiverRate(std::uint32_t senderRate, int mismatchHundredths,
+                                std::uint32_t ownRate) {
+    return ownRate != 0 ? ReceiverRate{ownRate, 1}
+                        : ReceiverRate::fromMismatch(senderRate, mismatchHundredths);
+}
+
+int mismatchHundredthsOf(std::uint32_t receiverRate, std::uint32_t senderRate) {
+    return static_cast<int>(std::lround((double(receiverRate) / senderRate - 1) * 10'000));
 }
 
 double ReceiverRate::bitsPerSecond() const {

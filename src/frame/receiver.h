@@ -25,6 +25,14 @@ struct ReceiverRate {
     bool operator==(const ReceiverRate&) const = default;
 };
 
+// The receiver's rate a lesson sets: a rate of its own when one is given (not 0), else the
+// sender's off by the mismatch, in hundredths of a percent.
+ReceiverRate chosenReceiverRate(std::uint32_t senderRate, int mismatchHundredths,
+                                std::uint32_t ownRate);
+
+// The mismatch, in hundredths of a percent, of a receiver running at its own rate.
+int mismatchHundredthsOf(std::uint32_t receiverRate, std::uint32_t senderRate);
+
 // The receiver's clock ticks 16 times per bit of its own rate, from the line's beginning, as
 // a UART's does. It takes a start edge at the first tick that reads space after one that read
 // mark, and reads the line at tick 8, 24, 40... after it: the middle of each of its own bits.
