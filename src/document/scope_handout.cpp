@@ -50,6 +50,9 @@ std::vector<ScopePoint> physicalTrace(const HandoutContent& content, const Scope
 } // namespace
 
 ScopeScreen contentScope(const HandoutContent& content) {
+    if (!content.capturedTrace.empty())
+        return scopeScreen(content.capturedTrace, content.format.levels,
+                           content.scope.value_or(frame::ScopeSettings{}));
     ScopeScreen scope = scopeScreen(cellTrace(content.cells, content.format), content.format.levels,
                                     content.scope.value_or(frame::ScopeSettings{}));
     if (content.physical)
