@@ -138,7 +138,8 @@ std::optional<FoundRate> findRate(const LevelledLine& line) {
         closest = std::min(closest, c.spread);
     double bit = 0;
     for (const Candidate& c : fitting)
-        if (c.spread <= 1.5 * closest + 0.01) {
+        // Below half a sample the spreads tell nothing apart: sampling alone gives that.
+        if (c.spread <= 1.5 * closest + 0.01 + 0.5 * sample / c.bit) {
             bit = c.bit;
             break;
         }
