@@ -119,9 +119,11 @@ TEST(CaptureFormat, EveryReadingWithoutErrorIsListed) {
     EXPECT_EQ(found.fitting[1].format.parity, quarnel::frame::Parity::Even);
     EXPECT_EQ(found.fitting[2].format.dataBits, 8);
     EXPECT_EQ(found.fitting[2].format.parity, quarnel::frame::Parity::Odd);
-    FormatConstraints odd;
-    odd.parity = quarnel::frame::Parity::Odd;
-    EXPECT_EQ(findFormat(line, 9600, odd).fitting.front().errors, 2u);
+    // Told 8E1, both frames read their stop bit as the parity bit, 1 where 0 is due.
+    FormatConstraints even;
+    even.dataBits = 8;
+    even.parity = quarnel::frame::Parity::Even;
+    EXPECT_EQ(findFormat(line, 9600, even).fitting.front().errors, 2u);
 }
 
 TEST(CaptureChannels, NamedByNumberOrName) {
