@@ -1,6 +1,7 @@
 #pragma once
 
 #include "atelier_state.h"
+#include "capture_opening.h"
 #include "error_marks.h"
 #include "handout.h"
 #include "save_frames.h"
@@ -12,6 +13,9 @@
 #include <vector>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
+class QGroupBox;
 class QLabel;
 class QTabWidget;
 
@@ -54,6 +58,12 @@ public:
     // given whole to it.
     void showForScreen();
     void setTextScale(double scale);
+    // A capture of the line, as "Fichier › Ouvrir une capture…" and a file dropped on the
+    // window open it: its bytes drawn in the format found, its trace on the scope. A file that
+    // cannot be read is said so in a message box, and nothing changes.
+    void openCaptureFile(const QString& path);
+    // The capture shown beside the model, while its bytes are the text's.
+    const std::optional<OpenedCapture>& openedCapture() const { return capture_; }
 
 signals:
     // After every change of the state, by the controls, a click on the line or setState.
@@ -62,8 +72,13 @@ signals:
     void saveAsRequested();
     void copyCommandRequested();
 
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     QWidget* controlBand();
+    void showCaptureState();
     QWidget* verdictPanel();
     void buildMenus();
     void controlsChanged();
@@ -104,6 +119,8 @@ private:
     QAction* fromRight_ = nullptr; // "Début de la trame à droite"
     QAction* largerText_ = nullptr;
     QAction* smallerText_ = nullptr;
+    std::optional<OpenedCapture> capture_;
+    QGroupBox* formatBox_ = nullptr; // its title says when the format is the capture's
 };
 
 } // namespace quarnel::atelier

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -44,6 +45,17 @@ struct Capture {
     }
     double endSeconds() const { return rows == 0 ? start : secondsAt(rows - 1); }
 };
+
+// A value as a channel keeps it: beyond a float's range, infinity (over range), never a cast
+// that the language leaves undefined.
+inline float storedValue(double value) {
+    constexpr double kLargest = 3.4028234663852886e38;
+    if (value > kLargest)
+        return INFINITY;
+    if (value < -kLargest)
+        return -INFINITY;
+    return static_cast<float>(value);
+}
 
 // Stored values in all (rows × channels) beyond which a file is refused rather than read:
 // 128 MiB of samples, more than any bench scope saves of one channel.

@@ -1,5 +1,7 @@
 #include "captured_frames.h"
 
+#include "capture.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,10 @@ DecodedLine decodeLine(const LevelledLine& line, const frame::FrameFormat& forma
     const double ticksPerSecond = static_cast<double>(frame::kTicksPerBit) * bitsPerSecond;
     decoded.secondsPerTick = 1 / ticksPerSecond;
     const double origin = line.changes.front().seconds;
+    // The receiver counts ticks in 64 bits: a capture longer than that at this rate is refused
+    // rather than counted wrong.
+    if (!((line.endSeconds - origin) * ticksPerSecond < 0x1p62))
+        throw CaptureError("la capture est trop longue pour être lue à ce débit");
     auto tickAt = [&](double seconds) {
         return static_cast<std::uint64_t>(std::ceil((seconds - origin) * ticksPerSecond - 1e-9));
     };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace quarnel::capture {
 
@@ -97,7 +98,7 @@ std::optional<RecognisedLayout> rigolZ(const Lines& lines) {
         const std::string_view name = head[i];
         // "D7-D0": a logic pod written as one byte in hexadecimal.
         if (name.size() >= 4 && (name[0] == 'D' || name[0] == 'd') && name.find('-') != name.npos) {
-            const auto low = readNumber(name.substr(name.rfind('D') + 1));
+            const auto low = wholeNumber(name.substr(name.find_last_of("Dd") + 1), 56);
             CsvColumn pod;
             pod.column = i;
             pod.hexPod = true;
@@ -200,7 +201,8 @@ std::optional<RecognisedLayout> keysight(const Lines& lines) {
     std::optional<std::size_t> segment;
     if (!lines.empty() && startsWithWord(lines[0], "points/segment")) {
         const auto equals = lines[0].find('=');
-        if (const auto n = readNumber(lines[0].substr(equals == lines[0].npos ? 0 : equals + 1)))
+        if (const auto n = wholeNumber(lines[0].substr(equals == lines[0].npos ? 0 : equals + 1),
+                                       std::numeric_limits<int>::max()))
             segment = static_cast<std::size_t>(*n);
         first = 1;
     }

@@ -105,7 +105,7 @@ Capture readCsvRows(LineSource& lines, const CsvLayout& layout) {
                         static_cast<float>((*byte >> bit) & 1u));
             } else {
                 capture.channels[channel++].values.push_back(
-                    static_cast<float>(numberIn(text) * column.scale));
+                    storedValue(numberIn(text) * column.scale));
             }
         }
         ++capture.rows;

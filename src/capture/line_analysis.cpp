@@ -2,6 +2,8 @@
 
 #include "text_fields.h"
 
+#include <algorithm>
+
 namespace quarnel::capture {
 
 namespace {
@@ -59,6 +61,9 @@ LineAnalysis analyseChannel(const Capture& capture, std::size_t channel,
         throw CaptureError(name + " a trop peu d'impulsions pour dire la durée d'un bit : la "
                                   "capture est trop courte ; donnez le débit avec --debit");
     }
+    if (!(analysis.bitsPerSecond >= 1 && analysis.bitsPerSecond <= frame::kMaxBitRate))
+        throw CaptureError(name + " change à un rythme hors des débits d'une ligne série (de 1 à "
+                                  "10000000 bit/s)");
     analysis.format = findFormat(analysis.line, analysis.bitsPerSecond, settings.format);
     const FormatReading& best = analysis.format.fitting.front();
     if (best.frames == 0)

@@ -49,12 +49,12 @@ Metadata readMetadata(const std::string& text) {
         if (key == "samplerate") {
             metadata.sampleRate = quantity(value, "Hz").value_or(0);
         } else if (key == "unitsize") {
-            metadata.unitSize = static_cast<std::size_t>(readNumber(value).value_or(0));
+            metadata.unitSize = static_cast<std::size_t>(wholeNumber(value, 1000).value_or(0));
         } else if (key.starts_with("probe")) {
-            if (const auto n = readNumber(key.substr(5)))
+            if (const auto n = wholeNumber(key.substr(5), 64); n && *n >= 1)
                 metadata.probes.emplace_back(static_cast<int>(*n), std::string(value));
         } else if (key.starts_with("analog")) {
-            if (const auto n = readNumber(key.substr(6)))
+            if (const auto n = wholeNumber(key.substr(6), 1000))
                 metadata.analog[static_cast<int>(*n)] = std::string(value);
         }
     }
@@ -64,6 +64,11 @@ Metadata readMetadata(const std::string& text) {
     if (metadata.unitSize < 1 || metadata.unitSize > 8)
         throw CaptureError("la session sigrok a une taille d'échantillon (unitsize) de " +
                            std::to_string(metadata.unitSize) + " octets ; de 1 à 8 sont lus");
+    for (const auto& [bit, name] : metadata.probes)
+        if (static_cast<std::size_t>(bit) > 8 * metadata.unitSize)
+            throw CaptureError("la session sigrok nomme la sonde " + std::to_string(bit) +
+                               " quand ses échantillons n'ont que " +
+                               std::to_string(8 * metadata.unitSize) + " bits");
     return metadata;
 }
 
@@ -73,7 +78,7 @@ std::vector<int> numbersAfter(const std::string& name, std::string_view prefix) 
     std::string_view rest = std::string_view(name).substr(prefix.size());
     while (!rest.empty()) {
         const auto dash = rest.find('-');
-        const auto n = readNumber(rest.substr(0, dash));
+        const auto n = wholeNumber(rest.substr(0, dash), 1'000'000'000);
         if (!n)
             return {};
         numbers.push_back(static_cast<int>(*n));

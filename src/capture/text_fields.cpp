@@ -108,6 +108,21 @@ std::optional<double> readNumber(std::string_view text, char decimalPoint) {
     return negative ? -value : value;
 }
 
+std::optional<long long> wholeNumber(std::string_view text, long long most) {
+    text = trimmed(text);
+    if (text.empty())
+        return std::nullopt;
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > most)
+            return std::nullopt;
+    }
+    return value;
+}
+
 std::optional<unsigned> readHexByte(std::string_view text) {
     text = trimmed(text);
     if (text.size() > 2 && text[0] == '0' && lower(text[1]) == 'x')

@@ -18,6 +18,10 @@ void splitFields(std::string_view line, char separator, std::vector<std::string_
 // Read here rather than through the C library, whose decimal point follows the locale Qt sets.
 std::optional<double> readNumber(std::string_view text, char decimalPoint = '.');
 
+// A whole number of decimal digits from 0 to `most`, as headers and names carry them ("D7",
+// "probe12", "logic-1-3"); none for anything else, so that no cast meets a value out of range.
+std::optional<long long> wholeNumber(std::string_view text, long long most);
+
 // "0x3A" or "3A": a logic pod's byte.
 std::optional<unsigned> readHexByte(std::string_view text);
 

@@ -121,14 +121,15 @@ Capture readVcd(LineSource& lines) {
                 const auto value = readNumber(std::string_view(pendingReal).substr(1));
                 if (!value)
                     throw CaptureError(where() + "« " + pendingReal + " » n'est pas un réel");
-                setValue(word, static_cast<float>(*value));
+                setValue(word, storedValue(*value));
                 pendingReal.clear();
                 return;
             }
             const char first = word.front();
             if (first == '#') {
                 const auto time = readNumber(word.substr(1));
-                if (!time || *time < 0 || *time != std::floor(*time))
+                // Beyond 2^62 units no capture is that long; the count would overflow.
+                if (!time || *time < 0 || *time != std::floor(*time) || *time > 0x1p62)
                     throw CaptureError(where() + "« " + std::string(word) +
                                        " » n'est pas un instant");
                 const auto instant = static_cast<std::uint64_t>(*time);

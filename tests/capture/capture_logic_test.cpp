@@ -39,8 +39,9 @@ TEST(CaptureNumbers, ReadAsInstrumentsWriteThem) {
         SCOPED_TRACE(c.text);
         const auto value = readNumber(c.text, c.point);
         ASSERT_EQ(value.has_value(), c.value.has_value());
-        if (value)
+        if (value) {
             EXPECT_DOUBLE_EQ(*value, *c.value);
+        }
     }
     EXPECT_EQ(readNumber("-Infinity"), -INFINITY);
     EXPECT_EQ(readNumber("Infinity"), INFINITY);
