@@ -413,7 +413,7 @@ void AtelierWindow::recompute() {
         if (state_.request.scope) {
             if (capture_) {
                 document::HandoutContent measured = *content_;
-                measured.capturedTrace = capture_->trace;
+                measured.captured = capture_->line;
                 scopePanel()->setContent(measured);
             } else {
                 scopePanel()->setContent(*content_);

@@ -36,7 +36,11 @@ OpenedCapture openCapture(const QString& path, const AtelierState& current) {
     OpenedCapture opened;
     opened.path = path;
     for (const capture::TracePoint& point : capture::captureTrace(file, analysis))
-        opened.trace.push_back({point.seconds, point.volts});
+        opened.line.trace.push_back({point.seconds, point.volts});
+    for (const capture::FrameSpan& span : capture::frameSpans(analysis))
+        opened.line.frames.push_back(
+            {span.startSeconds, span.endSeconds, QString::fromStdString(span.label), span.right});
+    opened.line.readings = capture::readingInstants(analysis);
     QStringList bytes;
     for (const capture::CapturedFrame& frame : analysis.decoded.frames)
         if (!frame.lineBreak)

@@ -13,7 +13,7 @@ namespace quarnel::atelier {
 // that draws the ideal line of the same bytes in the format found, beside it.
 struct OpenedCapture {
     QString path;
-    std::vector<document::ScopePoint> trace; // time after the first start edge
+    document::CapturedLine line; // after the first start edge: trace, frames, readings
     AtelierState state;
     QString text;      // the bytes read, as the text panel shows them (hexadecimal)
     QStringList found; // "débit : 9615 bit/s ± 5, soit 9600 + 0,16 %", "format : 8N1 (…)"

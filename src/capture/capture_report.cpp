@@ -40,28 +40,6 @@ std::string voltsText(double volts) {
     return (volts > 0 ? "+" : "") + frenchFixed(volts, 2) + " V";
 }
 
-std::string characterText(std::uint16_t value) {
-    switch (value) {
-    case '\r':
-        return "\\r";
-    case '\n':
-        return "\\n";
-    case '\t':
-        return "\\t";
-    default:
-        break;
-    }
-    if (value >= 0x20 && value < 0x7F)
-        return std::string(1, static_cast<char>(value));
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string text = "\\x";
-    if (value > 0xFF)
-        text += digits[(value >> 8) & 0xF];
-    text += digits[(value >> 4) & 0xF];
-    text += digits[value & 0xF];
-    return text;
-}
-
 const char* parityLetter(frame::Parity parity) {
     switch (parity) {
     case frame::Parity::None:
@@ -87,6 +65,28 @@ std::string countWord(std::size_t n, const char* one, const char* many) {
 }
 
 } // namespace
+
+std::string characterText(std::uint16_t value) {
+    switch (value) {
+    case '\r':
+        return "\\r";
+    case '\n':
+        return "\\n";
+    case '\t':
+        return "\\t";
+    default:
+        break;
+    }
+    if (value >= 0x20 && value < 0x7F)
+        return std::string(1, static_cast<char>(value));
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text = "\\x";
+    if (value > 0xFF)
+        text += digits[(value >> 8) & 0xF];
+    text += digits[(value >> 4) & 0xF];
+    text += digits[value & 0xF];
+    return text;
+}
 
 std::string frenchFixed(double value, int decimals) {
     double scale = 1;

@@ -39,6 +39,9 @@ void writeFramesCsv(std::ostream& out, const LineAnalysis& analysis, bool french
 // "8N1", "7E1", "8N1.5": a format's usual short name.
 std::string shortFormatName(const frame::FrameFormat& format);
 
+// A byte as the texts show it: itself when printable, else \r, \n, \t or \xHH.
+std::string characterText(std::uint16_t value);
+
 // A number with a decimal comma and a fixed count of decimals, without the C library's locale
 // or floating-point to_chars: "-1,250".
 std::string frenchFixed(double value, int decimals);

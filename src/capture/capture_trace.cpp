@@ -1,5 +1,8 @@
 #include "capture_trace.h"
 
+#include "capture_report.h"
+#include "frame_bits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,6 +60,29 @@ std::vector<TracePoint> captureTrace(const Capture& capture, const LineAnalysis&
             trace.push_back({capture.secondsAt(row) - trigger, volts(row)});
     }
     return trace;
+}
+
+std::vector<FrameSpan> frameSpans(const LineAnalysis& analysis) {
+    const double trigger = triggerSeconds(analysis);
+    const double frameSeconds =
+        static_cast<double>(frame::frameHalfBits(analysis.chosen)) / 2 / analysis.bitsPerSecond;
+    std::vector<FrameSpan> spans;
+    for (const CapturedFrame& frame : analysis.decoded.frames) {
+        const double start = frame.seconds - trigger;
+        spans.push_back({start, start + (frame.lineBreak ? frame.breakSeconds : frameSeconds),
+                         frame.lineBreak ? "break" : characterText(frame.received.value),
+                         !frame.hasError()});
+    }
+    return spans;
+}
+
+std::vector<double> readingInstants(const LineAnalysis& analysis) {
+    const double trigger = triggerSeconds(analysis);
+    std::vector<double> instants;
+    for (const CapturedFrame& frame : analysis.decoded.frames)
+        for (const frame::ReceiverSample& sample : frame.received.samples)
+            instants.push_back(analysis.decoded.secondsAtTick(sample.tick) - trigger);
+    return instants;
 }
 
 } // namespace quarnel::capture

@@ -3,6 +3,7 @@
 #include "capture.h"
 #include "line_analysis.h"
 
+#include <string>
 #include <vector>
 
 namespace quarnel::capture {
@@ -20,6 +21,18 @@ inline constexpr double kLogicHighVolts = 5.0;
 // each of `buckets` slices of the capture, so that no pulse vanishes from the drawing.
 std::vector<TracePoint> captureTrace(const Capture& capture, const LineAnalysis& analysis,
                                      std::size_t buckets = 20000);
+
+// A frame read on the line, in seconds after the trigger, as a screen lays it over the trace.
+struct FrameSpan {
+    double startSeconds;
+    double endSeconds;
+    std::string label; // its character, or "break"
+    bool right;        // read without a parity or stop error
+};
+std::vector<FrameSpan> frameSpans(const LineAnalysis& analysis);
+
+// The instants the receiver read the line at, in seconds after the trigger.
+std::vector<double> readingInstants(const LineAnalysis& analysis);
 
 // The trigger's instant in the capture's own time.
 double triggerSeconds(const LineAnalysis& analysis);

@@ -13,6 +13,7 @@ DecodedLine decodeLine(const LevelledLine& line, const frame::FrameFormat& forma
     const double ticksPerSecond = static_cast<double>(frame::kTicksPerBit) * bitsPerSecond;
     decoded.secondsPerTick = 1 / ticksPerSecond;
     const double origin = line.changes.front().seconds;
+    decoded.originSeconds = origin;
     // The receiver counts ticks in 64 bits: a capture longer than that at this rate is refused
     // rather than counted wrong.
     if (!((line.endSeconds - origin) * ticksPerSecond < 0x1p62))

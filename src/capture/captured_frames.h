@@ -25,6 +25,11 @@ struct DecodedLine {
     std::vector<CapturedFrame> frames;
     bool cutAtEnd = false; // the capture ends inside a frame, which is left out
     double secondsPerTick = 0;
+    double originSeconds = 0; // the receiver's tick 0: the capture's first instant
+
+    double secondsAtTick(std::uint64_t tick) const {
+        return originSeconds + static_cast<double>(tick) * secondsPerTick;
+    }
 };
 
 // The captured line read by the receiver model (src/frame/receiver) at `bitsPerSecond`, its

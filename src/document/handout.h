@@ -36,7 +36,7 @@ struct HandoutContent {
     // Drawn as an oscilloscope shows the line, with these settings; none: the cells.
     std::optional<frame::ScopeSettings> scope;
     // A line captured on the bench, drawn on the scope's screen instead of the cells' line.
-    std::vector<ScopePoint> capturedTrace;
+    CapturedLine captured;
 };
 
 // The frames of a text placed in rows of whole frames, the rows on pages. Every unit is a

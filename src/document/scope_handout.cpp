@@ -50,9 +50,13 @@ std::vector<ScopePoint> physicalTrace(const HandoutContent& content, const Scope
 } // namespace
 
 ScopeScreen contentScope(const HandoutContent& content) {
-    if (!content.capturedTrace.empty())
-        return scopeScreen(content.capturedTrace, content.format.levels,
-                           content.scope.value_or(frame::ScopeSettings{}));
+    if (!content.captured.trace.empty()) {
+        ScopeScreen scope = scopeScreen(content.captured.trace, content.format.levels,
+                                        content.scope.value_or(frame::ScopeSettings{}));
+        scope.frames = content.captured.frames;
+        scope.readings = content.captured.readings;
+        return scope;
+    }
     ScopeScreen scope = scopeScreen(cellTrace(content.cells, content.format), content.format.levels,
                                     content.scope.value_or(frame::ScopeSettings{}));
     if (content.physical)

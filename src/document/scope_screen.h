@@ -29,6 +29,23 @@ struct ScopeSegment {
     bool mark;
 };
 
+// A frame read on a captured line, laid over its trace: its span after the trigger, its
+// character, whether the receiver found it right.
+struct ScopeFrameMark {
+    double startSeconds;
+    double endSeconds;
+    QString label;
+    bool right;
+};
+
+// A captured line: its trace, and, for a class to compare, the frames the receiver read on it
+// and the instants it read them (seconds after the trigger). Empty: no capture.
+struct CapturedLine {
+    std::vector<ScopePoint> trace;
+    std::vector<ScopeFrameMark> frames;
+    std::vector<double> readings;
+};
+
 // What the screen draws. The trace is a polyline in time order: two points at one instant
 // draw a vertical edge, and the line holds its first level before the first point and its
 // last one after the last. Any model of the line (ideal levels, a cable's slopes) gives one.
@@ -41,6 +58,9 @@ struct ScopeScreen {
     double shiftDivs = 0;
     // The start bit's edge, where the scope triggers, rises in volts on RS-232 and falls on TTL.
     bool triggerRises = false;
+    // Laid over a captured trace: the frames read on it and the receiver's instants.
+    std::vector<ScopeFrameMark> frames;
+    std::vector<double> readings;
 
     double secondsAtLeft() const { return (shiftDivs - triggerDiv) * secondsPerDiv; }
 };
@@ -68,7 +88,8 @@ double voltsAt(const std::vector<ScopePoint>& trace, double seconds);
 ScopeScreen scopeScreen(std::vector<ScopePoint> trace, const frame::LineLevels& levels,
                         const frame::ScopeSettings& settings = {});
 
-// The screen, the trace, the trigger mark; nothing that names a bit or a time.
+// The screen, the trace, the trigger mark; nothing that names a bit or a time, but for the
+// frames and readings laid over a captured trace when the screen has them.
 void drawScopeScreen(QPainter& painter, const QRectF& screen, const ScopeScreen& scope);
 
 // "20 µs/div     2 V/div     déclenchement : front montant, en T", as a scope shows its

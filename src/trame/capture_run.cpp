@@ -34,8 +34,9 @@ void writeScope(const TrameRequest& request, const capture::Capture& file,
         std::max(std::abs(analysis.line.markVolts()), std::abs(analysis.line.spaceVolts())) *
         (analysis.line.logic ? capture::kLogicHighVolts : 1.0);
     content.scope = request.scope;
+    // A handout to measure on: the trace alone, nothing read on it.
     for (const capture::TracePoint& point : capture::captureTrace(file, analysis))
-        content.capturedTrace.push_back({point.seconds, point.volts});
+        content.captured.trace.push_back({point.seconds, point.volts});
     if (request.kind == frame::OutputKind::Svg)
         document::writeSvg(content, device);
     else if (request.kind == frame::OutputKind::Pdf)

@@ -145,6 +145,27 @@ private slots:
         }
         QVERIFY(read > 0);
 
+        // Over the trace, the frames the receiver read, where the hand-worked line has them:
+        // 12 bits apart, seen up to a sixteenth of a bit late; its readings in the middle of
+        // each of their 10 bits.
+        const auto& frames = view->screen().frames;
+        QCOMPARE(frames.size(), std::size_t{3});
+        const QStringList labels{QStringLiteral("O"), QStringLiteral("u"), QStringLiteral("i")};
+        for (std::size_t k = 0; k < frames.size(); ++k) {
+            QCOMPARE(frames[k].label, labels[static_cast<qsizetype>(k)]);
+            QVERIFY(frames[k].right);
+            const double late = frames[k].startSeconds * kRate - 12.0 * static_cast<double>(k);
+            QVERIFY2(late >= -0.02 && late <= 1.0 / 16 + 0.02, qPrintable(QString::number(late)));
+        }
+        const auto& readings = view->screen().readings;
+        QCOMPARE(readings.size(), std::size_t{30});
+        for (std::size_t j = 0; j < readings.size(); ++j) {
+            const double bits = readings[j] * kRate - 12.0 * static_cast<double>(j / 10);
+            const double middle = static_cast<double>(j % 10) + 0.5;
+            QVERIFY2(bits >= middle - 0.02 && bits <= middle + 1.0 / 16 + 0.02,
+                     qPrintable(QStringLiteral("reading %1 at %2 bits").arg(j).arg(bits)));
+        }
+
         // Another text is no longer the capture's bytes: the format is the user's own again.
         user::typeInto(test::named<QWidget>(&window, QStringLiteral("Texte")),
                        QStringLiteral("41"));
