@@ -12,13 +12,17 @@ Usage: capture_test.py QUARNEL_TRAME WORK_DIR
 
 import os
 import re
-import resource
 import subprocess
 import sys
 import threading
+from decimal import Decimal
 
-sys.path.insert(0, os.path.dirname(__file__))
+sys.dont_write_bytecode = True  # keep the source tree clean
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "trame"))
 import capture_files as cf  # noqa: E402
+from calc_sheet import FRENCH_DIALOG, convert  # noqa: E402
 
 TRAME, WORK = sys.argv[1], sys.argv[2]
 os.makedirs(WORK, exist_ok=True)
@@ -180,6 +184,23 @@ csv = run("--capture", brk, "--format", "csv")
 rows = csv.stdout.splitlines()
 check(rows[0] == "time_s,byte,character,errors" and rows[1].endswith(",0x4F,O,") and
       rows[-1].endswith(",0x00,\\x00,break"), f"csv: {rows}")
+# The French CSV as LibreOffice Calc's default French import reads it: times as numbers, the
+# byte, the character and the errors as text.
+french = os.path.join(WORK, "trames.csv")
+check(run("--capture", brk, "--format", "csv-fr", "-o", french).returncode == 0, "csv-fr")
+home = os.path.join(WORK, "calc-home")
+os.makedirs(home, exist_ok=True)
+sheet = convert([french], FRENCH_DIALOG, os.path.join(WORK, "calc"), home, check)[0] or [[]]
+check(sheet[0] == [("string", h) for h in ("temps (s)", "octet", "caractère", "erreurs")],
+      f"Calc: en-tête {sheet[0]}")
+first = sheet[1] if len(sheet) > 1 else []
+check(len(first) >= 3 and first[0][0] == "float" and 0 <= first[0][1] < Decimal("0.00001")
+      and first[1] == ("string", "0x4F") and first[2] == ("string", "O"),
+      f"Calc: première trame {first}")
+last = sheet[4] if len(sheet) > 4 else []
+check(last[1:] == [("string", "0x00"), ("string", "\\x00"), ("string", "break")],
+      f"Calc: le break {last}")
+
 scope = run("--capture", brk, "--ecran", "oscilloscope", "-o", os.path.join(WORK, "break.png"))
 check(scope.returncode == 0 and os.path.getsize(os.path.join(WORK, "break.png")) > 1000,
       f"écran: {scope.stderr}")
@@ -226,12 +247,15 @@ def feed():
 
 feeder = threading.Thread(target=feed)
 feeder.start()
-before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-result = run("--capture", fifo)
+# The command's own peak memory, from its own resource usage.
+process = subprocess.Popen([TRAME, "--capture", fifo], stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, text=True)
+_, status, usage = os.wait4(process.pid, 0)
+stderr = process.stderr.read()
 feeder.join()
-peak_mib = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
-check(result.returncode == 2 and "ligne 2 : plus de 64 Kio sans fin de ligne" in result.stderr,
-      f"2 Go de chiffres: {result.returncode} {result.stderr!r}")
+peak_mib = usage.ru_maxrss / 1024
+check(os.waitstatus_to_exitcode(status) == 2 and
+      "ligne 2 : plus de 64 Kio sans fin de ligne" in stderr, f"2 Go de chiffres: {stderr!r}")
 check(peak_mib < 600, f"2 Go de chiffres: {peak_mib:.0f} Mio de mémoire")
 print(f"2 Go de chiffres refusés, mémoire de pointe {peak_mib:.0f} Mio")
 
