@@ -85,8 +85,13 @@ std::optional<RecognisedLayout> rigolZ(const Lines& lines) {
     if (startAt == head.end() || startAt + 1 == head.end() || !sameWord(startAt[1], "Increment"))
         return std::nullopt;
     const auto startIndex = static_cast<std::size_t>(startAt - head.begin());
-    const auto start = readNumber(field(units, startIndex));
-    const auto step = readNumber(field(units, startIndex + 1));
+    // Under "Start" and "Increment", or else the line's last two fields.
+    auto start = readNumber(field(units, startIndex));
+    auto step = readNumber(field(units, startIndex + 1));
+    if ((!start || !step) && units.size() >= 3) {
+        start = readNumber(units[units.size() - 2]);
+        step = readNumber(units.back());
+    }
     if (!start || !step || !(*step > 0))
         return std::nullopt;
     CsvLayout layout;

@@ -131,7 +131,7 @@ def rigol_mso(times, channels, pod_bits):
     """pod_bits: list of 0/1 per sample, the line on D0."""
     step = times[1] - times[0]
     out = ["X,CH1,D7-D0,D15-D8,Start,Increment,",
-           f"Sequence,Volt,{num(times[0])},{num(step)}"]
+           f"Sequence,Volt,,,{num(times[0])},{num(step)}"]
     volts = channels[0][1]
     for i in range(len(times)):
         out.append(f"{i},{num(volts[i], '{:.2e}')},0x{pod_bits[i]:02x},0x00,")

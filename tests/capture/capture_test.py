@@ -135,6 +135,21 @@ for name, writer, text, rate, (data, parity, stop), levels, sampling in CASES:
     check(ours == theirs, f"{name}: nos octets {ours} contre sigrok {theirs}")
     check(ours == line.values, f"{name}: lu {ours}, envoyé {line.values}")
 
+# Several channels: the first that carries a serial line is read. A Tektronix TDS file with
+# noise alone on CH1 and the line on CH2, six columns to the right; a Rigol MSO file with the
+# line on the logic pod's D0 and a flat CH1.
+line = cf.Line("Deux", 9600, gaps=2.2)
+times, volts = line.sampled(250e3, seed=5, noise=0.1)
+noise_only = [0.05 * ((n * 7919) % 13 - 6) for n in range(len(times))]
+result, get = found(write("tek_two.csv", cf.tektronix_tds(times, [("CH1", noise_only),
+                                                                  ("CH2", volts)])))
+check(get("texte") == "texte : « Deux »" and ", voie CH2 (sur CH1, CH2)" in get("capture"),
+      f"Tektronix à deux voies: {get('capture')!r} {get('texte')!r}")
+bits = [1 if line.level_at(t + line.first_start) else 0 for t in times]
+result, get = found(write("mso.csv", cf.rigol_mso(times, [("CH1", [0.0] * len(times))], bits)))
+check(get("texte") == "texte : « Deux »" and ", voie D0 (sur CH1, D0," in get("capture"),
+      f"Rigol MSO: {get('capture')!r} {get('texte')!r}")
+
 # Logic captures: Saleae's changes, a plain CSV, a VCD, sigrok sessions (stored and deflated).
 line = cf.Line("<0>8", 115200, gaps=3.0)  # no lone bit anywhere: the shortest pulse is 2 bits
 step = 1 / (115200 * 16)
