@@ -130,9 +130,18 @@ std::string levelsLine(const LineAnalysis& analysis) {
     const char* kind = line.kind == frame::LevelKind::Rs232 ? "RS-232 (repos négatif)"
                        : line.kind == frame::LevelKind::Ttl ? "TTL (repos haut)"
                                                             : "TTL inversé (repos bas)";
-    return "niveaux : " + voltsText(line.markVolts()) + " au repos (1) et " +
-           voltsText(line.spaceVolts()) + " (0) : " + kind + " ; seuils " +
-           voltsText(line.fallingThreshold) + " et " + voltsText(line.risingThreshold);
+    // A level beyond the instrument's range is at least as far as the range's edge.
+    const auto level = [&](bool high) {
+        const bool over = high ? line.highOverRange : line.lowOverRange;
+        return (over ? (high ? "au-dessus de " : "au-dessous de ") : "") +
+               voltsText(high ? line.highVolts : line.lowVolts);
+    };
+    std::string text = "niveaux : " + level(line.idleHigh) + " au repos (1) et " +
+                       level(!line.idleHigh) + " (0) : " + kind + " ; seuils " +
+                       voltsText(line.fallingThreshold) + " et " + voltsText(line.risingThreshold);
+    if (line.lowOverRange || line.highOverRange)
+        text += " ; la ligne sort de la gamme de l'instrument";
+    return text;
 }
 
 std::string rateLine(const LineAnalysis& analysis) {

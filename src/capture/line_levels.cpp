@@ -14,6 +14,8 @@ struct Side {
     double median = 0;
     double spread = 0; // standard deviation around the side's mean
     std::size_t count = 0;
+    std::size_t overRange = 0; // infinite values: the instrument's range exceeded
+    double extreme = 0;        // the finite value farthest from the middle
 };
 
 // The median and spread of the finite values on one side of `middle`, through a histogram
@@ -26,9 +28,14 @@ std::array<Side, 2> sides(const std::vector<float>& values, double low, double h
     std::array<Side, 2> result{};
     const double width = (high - low) / kBins;
     for (float v : values) {
-        if (!std::isfinite(v))
+        if (std::isinf(v)) {
+            ++result[v > 0 ? 1 : 0].overRange;
             continue;
+        }
         const int side = v >= middle ? 1 : 0;
+        if (result[side].count == 0 ||
+            (side == 1 ? v > result[side].extreme : v < result[side].extreme))
+            result[side].extreme = v;
         const int bin = std::clamp(static_cast<int>((v - low) / width), 0, kBins - 1);
         ++histogram[side][static_cast<std::size_t>(bin)];
         sum[side] += v;
@@ -39,6 +46,12 @@ std::array<Side, 2> sides(const std::vector<float>& values, double low, double h
         Side& s = result[side];
         if (s.count == 0)
             continue;
+        // Mostly over range: the level lies beyond what was measured, at least at the range's
+        // edge; what was measured on that side is the edges crossing it.
+        if (s.overRange > s.count) {
+            s.median = s.extreme;
+            continue;
+        }
         const double mean = sum[side] / static_cast<double>(s.count);
         s.spread =
             std::sqrt(std::max(0.0, squares[side] / static_cast<double>(s.count) - mean * mean));
@@ -96,6 +109,8 @@ std::optional<LevelledLine> levelLine(const Capture& capture, std::size_t channe
             return std::nullopt;
         line.lowVolts = found[0].median;
         line.highVolts = found[1].median;
+        line.lowOverRange = found[0].overRange > found[0].count;
+        line.highOverRange = found[1].overRange > found[1].count;
         const double hysteresis = std::clamp(3 * noise, 0.15 * swing, 0.35 * swing);
         line.fallingThreshold = middle - hysteresis;
         line.risingThreshold = middle + hysteresis;

@@ -24,7 +24,10 @@ struct LevelledLine {
     double risingThreshold = 1;  // and high above it, once it was low
     bool idleHigh = true;        // mark is the high level
     frame::LevelKind kind = frame::LevelKind::Ttl;
-    bool logic = false;               // a logic channel: 0 and 1, no thresholds needed
+    bool logic = false; // a logic channel: 0 and 1, no thresholds needed
+    // The instrument's range exceeded at that level: the level is beyond the value given.
+    bool lowOverRange = false;
+    bool highOverRange = false;
     std::vector<LevelChange> changes; // the first one at the capture's start
     double endSeconds = 0;
     double sampleSeconds = 0;   // the time between two samples, 0 when rows are changes

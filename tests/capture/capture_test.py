@@ -10,6 +10,7 @@ a French message, a stream of 2 GB of digits without using the disk or the memor
 Usage: capture_test.py QUARNEL_TRAME WORK_DIR
 """
 
+import math
 import os
 import re
 import subprocess
@@ -134,6 +135,18 @@ for name, writer, text, rate, (data, parity, stop), levels, sampling in CASES:
     theirs = sigrok_bytes(logic, int(samplerate), value if m else rate, data, parity, stop)
     check(ours == theirs, f"{name}: nos octets {ours} contre sigrok {theirs}")
     check(ours == line.values, f"{name}: lu {ours}, envoyé {line.values}")
+
+# A PicoScope on a ±4 V range over a ±5 V line: the levels written -Infinity and Infinity, only
+# the edges measured between them.
+line = cf.Line("Limite", 19200, gaps=1.3)
+times, volts = line.sampled(1e6, noise=0.05, rise=3e-6, seed=2)
+clipped = [math.inf if v > 4 else -math.inf if v < -4 else v for v in volts]
+over = cf.picoscope(times, [("A", clipped)]).replace("inf", "Infinity")
+result, get = found(write("pico_over_range.csv", over))
+check(get("texte") == "texte : « Limite »", f"hors gamme: {get('texte')!r}")
+check(get("niveaux").startswith("niveaux : au-dessous de -4,00 V au repos (1) et au-dessus de")
+      and get("niveaux").endswith("la ligne sort de la gamme de l'instrument"),
+      f"hors gamme: {get('niveaux')!r}")
 
 # Several channels: the first that carries a serial line is read. A Tektronix TDS file with
 # noise alone on CH1 and the line on CH2, six columns to the right; a Rigol MSO file with the
