@@ -83,6 +83,9 @@ CASES = [
      9600, ("8", "N", 1), RS232, dict(noise=0.2, rise=5e-6)),
     ("digilent", cf.digilent, "Digilent", 9600, ("8", "N", 1), INVERTED, dict(noise=0.05)),
     ("hantek", cf.hantek, "Hantek", 4800, ("8", "O", 1), TTL, {}),
+    # An overshoot of half the swing ringing after each edge: no false edge.
+    ("digilent_ringing", cf.digilent, "Rebond", 9600, ("8", "N", 1), TTL,
+     dict(ringing=0.5, noise=0.05)),
     ("owon", cf.owon, "OWON", 9600, ("8", "N", 1), RS232, dict(noise=0.2)),
 ]
 FORMAT_OF = {"N": "aucune", "E": "paire", "O": "impaire"}
