@@ -204,6 +204,17 @@ check(get("format").startswith("format : 7E1 (7 bits de données, parité paire"
       f"@ forcé: {get('format')!r}")
 check(get("débit").startswith("débit : 9600 bit/s (donné)"), f"@ forcé: {get('débit')!r}")
 
+# One pulse alone: too short to tell the bit time, unless it is given. "@" in 7N1 at 9600 bit/s
+# is start and six zeros: one pulse of 7 bits, then the line at rest.
+at_alone = "Time(s),CH1(V)\n" + "".join(
+    f"{n * 1e-5:.5e},{0.0 if 10 <= n * 1e-5 * 9600 < 17 else 5.0}\n" for n in range(300))
+short = write("at_alone.csv", at_alone)
+refused = run("--capture", short)
+check(refused.returncode == 2 and "la capture est trop courte ; donnez le débit avec --debit"
+      in refused.stderr, f"une impulsion: {refused.returncode} {refused.stderr!r}")
+result, get = found(short, "--debit", "9600", "--donnees", "7", "--parite", "aucune")
+check(get("texte") == "texte : « @ »", f"une impulsion, débit donné: {result.stdout!r}")
+
 # The frames as CSV, and a break.
 line = cf.Line("Oui", 9600, break_bits=15)
 times, volts = line.sampled(9600 * 40)
