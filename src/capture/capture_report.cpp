@@ -37,7 +37,8 @@ TimeUnit unitOf(const LineAnalysis& analysis) {
 }
 
 std::string voltsText(double volts) {
-    return (volts > 0 ? "+" : "") + frenchFixed(volts, 2) + " V";
+    const std::string written = frenchFixed(volts, 2);
+    return (volts > 0 && written != "0,00" ? "+" : "") + written + " V";
 }
 
 const char* parityLetter(frame::Parity parity) {
