@@ -198,12 +198,20 @@ std::vector<std::string> formatLines(const LineAnalysis& analysis) {
                                                      : "les " + std::to_string(best.frames) +
                                                            " trames se lisent sans erreur") +
                                        (fitting.size() == 2 ? " dans les deux" : " dans chacun")
-                                 : "ils lisent autant d'erreurs";
+                                 : "autant de trames fausses dans chacun";
     std::vector<std::string> lines{line};
-    if (best.errors > 0)
-        lines.push_back(
-            "aucun format ne lit toutes les trames sans erreur : " + std::to_string(best.errors) +
-            " trame(s) fausse(s) sur " + std::to_string(best.frames) + " au mieux");
+    if (best.errors > 0) {
+        std::string errors = "trames fausses : " + std::to_string(best.errors) + " sur " +
+                             std::to_string(best.frames);
+        if (const auto& other = analysis.format.fewerErrors)
+            errors += " ; " + shortFormatName(other->format) + " en lit " +
+                      std::to_string(other->errors) + " fausse(s), mais " +
+                      std::to_string(other->frames - other->printable) + " octet(s) sur " +
+                      std::to_string(other->frames) + " hors du texte";
+        else
+            errors += ", et aucun format n'en lit moins";
+        lines.push_back(errors);
+    }
     const auto& stops = analysis.format.stopHalfBits;
     if (stops.size() > 1) {
         std::string more;

@@ -31,12 +31,16 @@ int parityRank(frame::Parity parity) {
 }
 
 // What makes one reading better than another, best smallest; the format's length does not
-// count, so that 8N1 and 7E1 read alike stay side by side.
+// count, so that 8N1 and 7E1 read alike stay side by side. A frame read wrong and a byte
+// outside the text weigh alike: a line of text with one bit flipped on purpose reads as 8E1
+// with one parity error rather than as 9N1 without error and two bytes of no text. Then the
+// fewer errors, even, odd or no parity, the least significant bit first.
 auto merit(const FormatReading& r) {
-    // Compared as fractions: errors per frame, printable frames per frame.
+    // Compared as fractions of the frames read.
     const double frames = std::max<std::size_t>(r.frames, 1);
-    return std::make_tuple(r.frames == 0, static_cast<double>(r.errors) / frames,
-                           -static_cast<double>(r.printable) / frames, parityRank(r.format.parity),
+    const double doubtful = static_cast<double>(r.errors + (r.frames - r.printable));
+    return std::make_tuple(r.frames == 0, doubtful / frames, static_cast<double>(r.errors) / frames,
+                           parityRank(r.format.parity),
                            r.format.order == frame::BitOrder::MsbFirst);
 }
 
@@ -70,9 +74,14 @@ FoundFormat findFormat(const LevelledLine& line, double bitsPerSecond,
         readings.begin(), readings.end(),
         [](const FormatReading& a, const FormatReading& b) { return merit(a) < merit(b); });
     FoundFormat found;
-    for (const FormatReading& reading : readings)
+    for (const FormatReading& reading : readings) {
         if (merit(reading) == merit(readings.front()))
             found.fitting.push_back(reading);
+        // A reading with fewer errors left aside for its bytes: said, never hidden.
+        else if (reading.frames > 0 && reading.errors < readings.front().errors &&
+                 (!found.fewerErrors || reading.errors < found.fewerErrors->errors))
+            found.fewerErrors = reading;
+    }
     // Among alike readings the shorter frame first: it needs the fewer assumptions.
     std::stable_sort(found.fitting.begin(), found.fitting.end(),
                      [](const FormatReading& a, const FormatReading& b) {

@@ -32,11 +32,15 @@ struct FoundFormat {
     // The stop bits (in half bits) the line leaves room for after every frame of the best
     // reading: 2 alone when frames follow each other at once, more when they are spaced.
     std::vector<int> stopHalfBits;
+    // A reading with fewer errors than the best, left aside because its bytes are less often
+    // text: the report says so.
+    std::optional<FormatReading> fewerErrors;
 };
 
 // Reads the line every way the constraints leave open (5 to 9 data bits, each parity, either
-// bit order) and keeps those with the fewest errors, then the most printable text, then
-// even, odd or no parity rather than a constant bit, then the least significant bit first.
+// bit order) and keeps those with the fewest frames read wrong or outside printable text, then
+// the fewest errors, then even, odd or no parity rather than a constant bit, then the least
+// significant bit first.
 FoundFormat findFormat(const LevelledLine& line, double bitsPerSecond,
                        const FormatConstraints& constraints);
 

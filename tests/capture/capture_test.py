@@ -215,6 +215,25 @@ check(refused.returncode == 2 and "la capture est trop courte ; donnez le débit
 result, get = found(short, "--debit", "9600", "--donnees", "7", "--parite", "aucune")
 check(get("texte") == "texte : « @ »", f"une impulsion, débit donné: {result.stdout!r}")
 
+# The command's own CSV of a line sent with a flipped bit and a break, read back: told the
+# format, the verdicts are the receiver model's, line for line (its time apart). Not told, 8E1
+# and 8N1 each read one frame wrong ('q', bit 2 of 'u' flipped, breaks 8E1's parity; 'i' has
+# a parity bit 0 where 8N1 wants its stop bit), and 9N1, which reads none wrong, is named with
+# the bytes it makes outside the text.
+model = os.path.join(WORK, "model.csv")
+sent = ["--inverser", "2", "--trame", "2", "--pause-ligne", "12", "Oui"]
+check(run(*sent, "--format", "csv", "-o", model).returncode == 0, "csv du modèle")
+verdicts = run(*sent, "--verdict").stdout.splitlines()
+result, get = found(model, "--debit", "19200", "--donnees", "8", "--parite", "paire")
+read = [re.sub(r" \([0-9,]+ ms\)", "", l).split(" ; break")[0]
+        for l in result.stdout.splitlines() if l.startswith("trame ")]
+check(read == verdicts, f"verdicts du modèle relus: {read} contre {verdicts}")
+result, get = found(model)
+check(get("format") == "format : 8N1 ou 8E1 : autant de trames fausses dans chacun" and
+      get("trames fausses") == "trames fausses : 1 sur 3 ; 9N1 en lit 0 fausse(s), mais 2 "
+                               "octet(s) sur 3 hors du texte",
+      f"format du modèle relu: {result.stdout}")
+
 # The frames as CSV, and a break.
 line = cf.Line("Oui", 9600, break_bits=15)
 times, volts = line.sampled(9600 * 40)
