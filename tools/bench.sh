@@ -74,6 +74,11 @@ for platform in offscreen on_xvfb; do
         echo "bench: atelier memory on $name failed" >&2
 done
 
+# quarnel-trame --capture on a million-sample scope CSV, against sigrok-cli loading it.
+echo "Measuring quarnel-trame --capture..." >&2
+python3 "$source_dir/bench/capture_bench.py" "$build/quarnel-trame" "$results/capture.json" >&2 ||
+    echo "bench: capture failed" >&2
+
 # The report's status is the script's: it fails when a budget does not hold. The blocks
 # after it still run.
 report_status=0

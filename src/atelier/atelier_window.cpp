@@ -1,6 +1,7 @@
 #include "atelier_window.h"
 
 #include "bit_words.h"
+#include "capture_reader.h"
 #include "cell_description.h"
 #include "command_text.h"
 #include "error_panel.h"
@@ -26,12 +27,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -166,6 +173,7 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     qApp->installEventFilter(this);
     // Its own undo would take back the text alone: "Annuler" takes back the lesson's steps.
     textPanel_->field()->setUndoRedoEnabled(false);
+    setAcceptDrops(true);
 
     resize(1280, 720);
     setState(AtelierState{});
@@ -230,7 +238,8 @@ QWidget* AtelierWindow::controlBand() {
     auto* layout = new QHBoxLayout(band);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(group(QStringLiteral("Envoi"), textPanel_, band), 4);
-    layout->addWidget(group(QStringLiteral("Format de la trame"), formatPanel_, band), 6);
+    formatBox_ = group(QStringLiteral("Format de la trame"), formatPanel_, band);
+    layout->addWidget(formatBox_, 6);
     layout->addWidget(group(QStringLiteral("Récepteur"), receiverPanel_, band), 4);
     layout->addWidget(group(QStringLiteral("Erreurs"), errorPanel_, band), 3);
     return band;
@@ -316,6 +325,16 @@ QWidget* AtelierWindow::verdictPanel() {
 
 void AtelierWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Fichier"));
+    QAction* openCapture = file->addAction(QStringLiteral("&Ouvrir une capture…"));
+    openCapture->setShortcut(QKeySequence::Open);
+    connect(openCapture, &QAction::triggered, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Ouvrir une capture"),
+            capture_ ? QFileInfo(capture_->path).absolutePath() : QString(),
+            QStringLiteral("Captures (*.csv *.txt *.vcd *.sr);;Tous les fichiers (*)"));
+        if (!path.isEmpty())
+            openCaptureFile(path);
+    });
     QAction* saveAs = file->addAction(QStringLiteral("Enregistrer &sous…"));
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(saveAs, &QAction::triggered, this, &AtelierWindow::saveAsRequested);
@@ -414,8 +433,9 @@ void AtelierWindow::buildMenus() {
     // Every shortcut works from any control, the drawn line included, and with the menu bar
     // hidden in presentation mode: the window holds them too.
     for (QAction* action :
-         {scope, fromRight_, saveAs, print, copyPicture, copyCommand, quit, zoomIn, zoomOut,
-          showAll, largerText_, smallerText_, presentation_, fullScreenAction_, undo_, redo_}) {
+         {openCapture, scope, fromRight_, saveAs, print, copyPicture, copyCommand, quit, zoomIn,
+          zoomOut, showAll, largerText_, smallerText_, presentation_, fullScreenAction_, undo_,
+          redo_}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
@@ -535,9 +555,17 @@ void AtelierWindow::recompute() {
         framesCurrent_ = true;
         textPanel_->setInputError({});
         view_->setContent(content_);
+        showCaptureState();
         // The scope's trace is worked out only while it is shown: a long text costs nothing more.
-        if (state_.request.scope)
-            scopePanel()->setContent(*content_);
+        if (state_.request.scope) {
+            if (capture_) {
+                document::HandoutContent measured = *content_;
+                measured.captured = capture_->line;
+                scopePanel()->setContent(measured);
+            } else {
+                scopePanel()->setContent(*content_);
+            }
+        }
         verdicts_->showVerdicts(*content_);
         if (serialPanel_)
             serialPanel_->setFrames(request.format, values);
@@ -554,6 +582,54 @@ void AtelierWindow::recompute() {
     }
     showStatus();
     emit stateChanged();
+}
+
+void AtelierWindow::openCaptureFile(const QString& path) {
+    try {
+        OpenedCapture opened = openCapture(path, state_);
+        const AtelierState state = opened.state;
+        capture_ = std::move(opened);
+        setState(state);
+        showScope(true);
+        statusBar()->showMessage(
+            QStringLiteral("Capture %1 : %2")
+                .arg(QFileInfo(path).fileName(), capture_->found.join(QStringLiteral(" ; "))));
+    } catch (const capture::CaptureError& error) {
+        QMessageBox::warning(this, QStringLiteral("Capture illisible"),
+                             QStringLiteral("« %1 » n'a pas pu être lu : %2")
+                                 .arg(QFileInfo(path).fileName(), QString::fromUtf8(error.what())));
+    }
+}
+
+// The capture stays beside the model while the text is its bytes; the format's box says when
+// its controls hold the format found in it.
+void AtelierWindow::showCaptureState() {
+    if (capture_ && (state_.text != capture_->text || !state_.request.hex))
+        capture_.reset();
+    bool found = false;
+    if (capture_) {
+        const frame::FrameFormat& now = state_.request.format;
+        const frame::FrameFormat& read = capture_->state.request.format;
+        found = now.bitRate == read.bitRate && now.dataBits == read.dataBits &&
+                now.parity == read.parity && now.stopHalfBits == read.stopHalfBits &&
+                now.order == read.order && now.levels.kind == read.levels.kind;
+    }
+    formatBox_->setTitle(found ? QStringLiteral("Format de la trame (trouvé dans la capture)")
+                               : QStringLiteral("Format de la trame"));
+}
+
+void AtelierWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && event->mimeData()->urls().size() == 1 &&
+        event->mimeData()->urls().front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void AtelierWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    openCaptureFile(urls.front().toLocalFile());
 }
 
 // Saving and printing follow the screen shown: the scope's settings are the request's.

@@ -2,6 +2,7 @@
 
 #include "atelier_settings.h"
 #include "atelier_state.h"
+#include "capture_opening.h"
 #include "error_marks.h"
 #include "handout.h"
 #include "save_frames.h"
@@ -14,6 +15,9 @@
 #include <vector>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
+class QGroupBox;
 class QLabel;
 class QShortcut;
 class QTabWidget;
@@ -70,6 +74,13 @@ public:
     ViewSettings viewSettings() const;
     void applyViewSettings(const ViewSettings& settings);
 
+    // A capture of the line, as "Fichier › Ouvrir une capture…" and a file dropped on the
+    // window open it: its bytes drawn in the format found, its trace on the scope. A file that
+    // cannot be read is said so in a message box, and nothing changes.
+    void openCaptureFile(const QString& path);
+    // The capture shown beside the model, while its bytes are the text's.
+    const std::optional<OpenedCapture>& openedCapture() const { return capture_; }
+
 protected:
     // Ctrl+Z and Ctrl+Maj+Z go to the window's history from every field of it: a field's own
     // undo would take back its text alone, out of step with the lesson's.
@@ -82,8 +93,13 @@ signals:
     void saveAsRequested();
     void copyCommandRequested();
 
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     QWidget* controlBand();
+    void showCaptureState();
     QWidget* verdictPanel();
     QWidget* lineColumn();
     void buildMenus();
@@ -159,6 +175,8 @@ private:
     QAction* fromRight_ = nullptr; // "Début de la trame à droite"
     QAction* largerText_ = nullptr;
     QAction* smallerText_ = nullptr;
+    std::optional<OpenedCapture> capture_;
+    QGroupBox* formatBox_ = nullptr; // its title says when the format is the capture's
 };
 
 } // namespace quarnel::atelier

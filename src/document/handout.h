@@ -4,6 +4,7 @@
 #include "line_timeline.h"
 #include "physical_line.h"
 #include "receiver.h"
+#include "scope_screen.h"
 #include "scope_settings.h"
 
 #include <QSizeF>
@@ -20,9 +21,9 @@ namespace quarnel::document {
 
 // What a handout shows: the title, the line's cells and one label per frame.
 struct HandoutContent {
-    QString title;        // "« Bonjour »"
-    QString formatLine;   // "19200 bit/s, 8 bits de données, parité paire, 1 bit de stop"
-    QString levels;       // "RS-232 : repos et 1 à -5 V, 0 à +5 V"
+    QString title;      // "« Bonjour »"
+    QString formatLine; // "19200 bit/s, 8 bits de données, parité paire, 1 bit de stop"
+    QString levels;     // "RS-232 : repos et 1 à -5 V, 0 à +5 V"
     frame::FrameFormat format;
     std::vector<frame::PlacedBit> cells;
     std::vector<std::uint16_t> values; // what each frame carries as the text gives it
@@ -42,6 +43,8 @@ struct HandoutContent {
     }
     // Drawn as an oscilloscope shows the line, with these settings; none: the cells.
     std::optional<frame::ScopeSettings> scope;
+    // A line captured on the bench, drawn on the scope's screen instead of the cells' line.
+    CapturedLine captured;
 };
 
 // The frames of a text placed in rows of whole frames, the rows on pages. Every unit is a

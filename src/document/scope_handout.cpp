@@ -23,6 +23,13 @@ QRectF screenRect() {
 } // namespace
 
 ScopeScreen contentScope(const HandoutContent& content) {
+    if (!content.captured.trace.empty()) {
+        frame::ScopeScreen scope = frame::scopeScreen(content.captured.trace, content.format.levels,
+                                                      content.scope.value_or(frame::ScopeSettings{}));
+        scope.frames = content.captured.frames;
+        scope.readings = content.captured.readings;
+        return scope;
+    }
     return frame::lineScope(content.cells, content.format, content.physical,
                             content.scope.value_or(frame::ScopeSettings{}));
 }

@@ -1,6 +1,7 @@
 #include "scope_screen.h"
 
 #include "drawing.h"
+#include "receiver_marks.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -14,6 +15,43 @@ namespace {
 
 const QColor kScopeGrid(190, 190, 190);
 const QColor kScopeTrace(0, 0, 200);
+
+} // namespace
+
+namespace {
+
+// The frames read on a captured line as cells along the screen's top, green when right and
+// red when not, their character inside; the receiver's instants as dots on the trace.
+template <typename XAt, typename YAt>
+void drawCapturedFrames(QPainter& painter, const QRectF& screen, const ScopeScreen& scope,
+                        const XAt& xAt, const YAt& yAt) {
+    const double top = screen.top() + 2;
+    const double height = screen.height() / kScopeRows * 0.45;
+    painter.setFont(pageFont(8, true));
+    for (const ScopeFrameMark& frame : scope.frames) {
+        const double left = xAt(frame.startSeconds), right = xAt(frame.endSeconds);
+        if (right < screen.left() || left > screen.right())
+            continue;
+        const QColor colour = frame.right ? kReceiverMark : kWrong;
+        QColor fill = colour;
+        fill.setAlpha(40);
+        const QRectF cell(left, top, right - left, height);
+        painter.setPen(QPen(colour, 0.8));
+        painter.setBrush(fill);
+        painter.drawRect(cell);
+        const QString label = QString::fromStdString(frame.label);
+        if (painter.fontMetrics().horizontalAdvance(label) < cell.width())
+            painter.drawText(cell, Qt::AlignCenter, label);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kReceiverMark);
+    for (double seconds : scope.readings) {
+        const double x = xAt(seconds);
+        if (x >= screen.left() && x <= screen.right())
+            painter.drawEllipse(QPointF(x, yAt(voltsAt(scope.trace, seconds))), 1.8, 1.8);
+    }
+    painter.setBrush(Qt::NoBrush);
+}
 
 } // namespace
 
@@ -96,6 +134,7 @@ void drawScopeScreen(QPainter& painter, const QRectF& screen, const ScopeScreen&
         // Square caps close the corners where a level meets an edge.
         painter.setPen(QPen(kScopeTrace, 1.4, Qt::SolidLine, Qt::SquareCap));
         painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        drawCapturedFrames(painter, screen, scope, xAt, yAt);
     }
     painter.restore();
 

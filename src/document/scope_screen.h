@@ -20,8 +20,11 @@ using frame::ScopeSegment;
 using frame::scopeScreen;
 using frame::triggerSeconds;
 using frame::voltsAt;
+using frame::CapturedLine;
+using frame::ScopeFrameMark;
 
-// The screen, the trace, the trigger mark; nothing that names a bit or a time.
+// The screen, the trace, the trigger mark; nothing that names a bit or a time, but for the
+// frames and readings laid over a captured trace when the screen has them.
 void drawScopeScreen(QPainter& painter, const QRectF& screen, const ScopeScreen& scope);
 
 // "20 µs/div     2 V/div     déclenchement : front montant, en T", as a scope shows its

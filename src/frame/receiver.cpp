@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace quarnel::frame {
 
@@ -13,86 +14,25 @@ namespace {
 
 __extension__ typedef unsigned __int128 Wide;
 
-// The receiver's state machine, fed the line as runs of one level. Ticks are counted from the
-// line's beginning; tick i lies at i / (16 × receiver rate) seconds.
-class LineReceiver {
+// The receiver at the sender's rate scale: half-bit boundaries turned into its own ticks.
+// Ticks are counted from the line's beginning; tick i lies at i / (16 × receiver rate) seconds.
+class LineReceiver : public TickReceiver {
 public:
     LineReceiver(const FrameFormat& format, std::uint32_t senderRate, ReceiverRate rate,
                  const std::function<void(const ReceivedFrame&)>& found)
-        : format_(format), found_(found), bits_(bitsRead(format)),
-          tickNumerator_(static_cast<Wide>(8) * rate.numerator),
+        : TickReceiver(format, found), tickNumerator_(static_cast<Wide>(8) * rate.numerator),
           tickDenominator_(static_cast<Wide>(senderRate) * rate.denominator) {}
 
     // The first tick at or after a half-bit boundary: ceil(h × 8 × receiver / sender).
     std::uint64_t tickAt(std::uint64_t halfBits) const {
-        return static_cast<std::uint64_t>((static_cast<Wide>(halfBits) * tickNumerator_ + tickDenominator_ - 1) /
-                                          tickDenominator_);
-    }
-
-    // The ticks [first, end) read `mark`.
-    void run(std::uint64_t first, std::uint64_t end, bool mark) {
-        while (true) {
-            if (!receiving_) {
-                if (end <= nextTick_)
-                    return;
-                // The tick before nextTick_ read lastMark_: a start edge is space after mark.
-                if (mark || !lastMark_) {
-                    nextTick_ = end;
-                    lastMark_ = mark;
-                    return;
-                }
-                receiving_ = true;
-                startTick_ = std::max(nextTick_, first);
-                frame_ = ReceivedFrame{};
-                frame_.samples.reserve(bits_);
-                continue;
-            }
-            const std::uint64_t sample = startTick_ + kSampleTick + kTicksPerBit * frame_.samples.size();
-            if (sample >= end)
-                return;
-            frame_.samples.push_back({sample, mark});
-            const bool falseStart = frame_.samples.size() == 1 && mark;
-            if (falseStart || frame_.samples.size() == bits_) {
-                if (!falseStart)
-                    finishFrame();
-                receiving_ = false;
-                nextTick_ = sample + 1;
-                lastMark_ = mark;
-            }
-        }
-    }
-
-    // After the line's end the line stays idle: a frame begun is read to its end.
-    void finish() {
-        if (receiving_)
-            run(nextTick_, ~std::uint64_t{0}, true);
+        return static_cast<std::uint64_t>(
+            (static_cast<Wide>(halfBits) * tickNumerator_ + tickDenominator_ - 1) /
+            tickDenominator_);
     }
 
 private:
-    void finishFrame() {
-        const int dataBits = format_.dataBits;
-        for (int k = 0; k < dataBits; ++k) {
-            const int weight = format_.order == BitOrder::LsbFirst ? k : dataBits - 1 - k;
-            if (frame_.samples[1 + static_cast<std::size_t>(k)].mark)
-                frame_.value = static_cast<std::uint16_t>(frame_.value | (1u << weight));
-        }
-        if (const auto expected = parityBit(frame_.value, dataBits, format_.parity))
-            frame_.parityHolds = frame_.samples[1 + static_cast<std::size_t>(dataBits)].mark == *expected;
-        frame_.stopFound = frame_.samples.back().mark;
-        found_(frame_);
-    }
-
-    const FrameFormat& format_;
-    const std::function<void(const ReceivedFrame&)>& found_;
-    const std::size_t bits_;
     const Wide tickNumerator_;
     const Wide tickDenominator_;
-
-    bool receiving_ = false;
-    std::uint64_t nextTick_ = 0; // the first tick not looked at while waiting
-    bool lastMark_ = true;       // what the tick before it read; the line was idle before
-    std::uint64_t startTick_ = 0;
-    ReceivedFrame frame_;
 };
 
 // " « b »" for a value that is a printable character of the encoding taken alone, else nothing.
@@ -124,8 +64,65 @@ std::size_t bitsRead(const FrameFormat& format) {
     return 2 + static_cast<std::size_t>(format.dataBits) + (format.parity == Parity::None ? 0 : 1);
 }
 
+TickReceiver::TickReceiver(const FrameFormat& format,
+                           std::function<void(const ReceivedFrame&)> found)
+    : format_(format), found_(std::move(found)), bits_(bitsRead(format)) {}
+
+void TickReceiver::run(std::uint64_t first, std::uint64_t end, bool mark) {
+    while (true) {
+        if (!receiving_) {
+            if (end <= nextTick_)
+                return;
+            // The tick before nextTick_ read lastMark_: a start edge is space after mark.
+            if (mark || !lastMark_) {
+                nextTick_ = end;
+                lastMark_ = mark;
+                return;
+            }
+            receiving_ = true;
+            startTick_ = std::max(nextTick_, first);
+            frame_ = ReceivedFrame{};
+            frame_.samples.reserve(bits_);
+            continue;
+        }
+        const std::uint64_t sample =
+            startTick_ + kSampleTick + kTicksPerBit * frame_.samples.size();
+        if (sample >= end)
+            return;
+        frame_.samples.push_back({sample, mark});
+        const bool falseStart = frame_.samples.size() == 1 && mark;
+        if (falseStart || frame_.samples.size() == bits_) {
+            if (!falseStart)
+                finishFrame();
+            receiving_ = false;
+            nextTick_ = sample + 1;
+            lastMark_ = mark;
+        }
+    }
+}
+
+void TickReceiver::finish() {
+    if (receiving_)
+        run(nextTick_, ~std::uint64_t{0}, true);
+}
+
+void TickReceiver::finishFrame() {
+    const int dataBits = format_.dataBits;
+    for (int k = 0; k < dataBits; ++k) {
+        const int weight = format_.order == BitOrder::LsbFirst ? k : dataBits - 1 - k;
+        if (frame_.samples[1 + static_cast<std::size_t>(k)].mark)
+            frame_.value = static_cast<std::uint16_t>(frame_.value | (1u << weight));
+    }
+    if (const auto expected = parityBit(frame_.value, dataBits, format_.parity))
+        frame_.parityHolds =
+            frame_.samples[1 + static_cast<std::size_t>(dataBits)].mark == *expected;
+    frame_.stopFound = frame_.samples.back().mark;
+    found_(frame_);
+}
+
 ReceiverRate ReceiverRate::fromMismatch(std::uint32_t senderRate, int hundredthsOfPercent) {
-    std::uint64_t numerator = std::uint64_t{senderRate} * static_cast<std::uint64_t>(10000 + hundredthsOfPercent);
+    std::uint64_t numerator =
+        std::uint64_t{senderRate} * static_cast<std::uint64_t>(10000 + hundredthsOfPercent);
     std::uint64_t denominator = 10000;
     const std::uint64_t common = std::gcd(numerator, denominator);
     return {numerator / common, denominator / common};
@@ -195,7 +192,9 @@ std::string verdictLine(std::size_t number, const ReceivedFrame& frame, const Fr
         line +=
             " au lieu de " + frameCode(*sent, format.dataBits) + shownCharacter(*sent, encoding);
     line += ", ";
-    line += !frame.parityHolds ? "sans parité" : *frame.parityHolds ? "parité juste" : "parité fausse";
+    line += !frame.parityHolds   ? "sans parité"
+            : *frame.parityHolds ? "parité juste"
+                                 : "parité fausse";
     line += frame.stopFound ? ", bit de stop présent" : ", bit de stop absent";
     return line;
 }
@@ -209,10 +208,12 @@ Tolerance tolerance(const FrameFormat& format) {
     const std::uint64_t last = bitsRead(format) - 1;
     Tolerance result{0, 1, 16 * last + kSampleTick, 16 * last};
     for (std::uint64_t j = 0; j <= last; ++j) {
-        const std::uint64_t endHalfBits = j < last ? 2 * (j + 1) : 2 * last + static_cast<std::uint64_t>(format.stopHalfBits);
+        const std::uint64_t endHalfBits =
+            j < last ? 2 * (j + 1) : 2 * last + static_cast<std::uint64_t>(format.stopHalfBits);
         const std::uint64_t numerator = 2 * (kTicksPerBit * j + kSampleTick + 1);
         const std::uint64_t denominator = kTicksPerBit * endHalfBits;
-        if (static_cast<Wide>(numerator) * result.lowestDenominator > static_cast<Wide>(result.lowestNumerator) * denominator) {
+        if (static_cast<Wide>(numerator) * result.lowestDenominator >
+            static_cast<Wide>(result.lowestNumerator) * denominator) {
             result.lowestNumerator = numerator;
             result.lowestDenominator = denominator;
         }
@@ -223,9 +224,10 @@ Tolerance tolerance(const FrameFormat& format) {
 std::string describeTolerance(const FrameFormat& format) {
     const Tolerance bounds = tolerance(format);
     const Wide rate = format.bitRate;
-    const auto lowest = static_cast<std::uint64_t>((rate * bounds.lowestNumerator + bounds.lowestDenominator - 1) /
-                                                   bounds.lowestDenominator);
-    const auto highest = static_cast<std::uint64_t>(rate * bounds.highestNumerator / bounds.highestDenominator);
+    const auto lowest = static_cast<std::uint64_t>(
+        (rate * bounds.lowestNumerator + bounds.lowestDenominator - 1) / bounds.lowestDenominator);
+    const auto highest =
+        static_cast<std::uint64_t>(rate * bounds.highestNumerator / bounds.highestDenominator);
     return describe(format) + " : toutes les trames sont lues justes pour un récepteur de " +
            percentText(bounds.lowestNumerator, bounds.lowestDenominator) + " à " +
            percentText(bounds.highestNumerator, bounds.highestDenominator) + " du débit (de " +

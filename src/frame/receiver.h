@@ -53,6 +53,34 @@ struct ReceivedFrame {
     bool stopFound = false;
 };
 
+// The receiver's state machine, fed the line as runs of ticks that read one level, in order:
+// the model's line turned into ticks, or a captured one. A start bit that reads mark at its
+// middle is no frame: the receiver goes back to waiting. Memory does not grow with the line.
+class TickReceiver {
+public:
+    TickReceiver(const FrameFormat& format, std::function<void(const ReceivedFrame&)> found);
+
+    // The ticks [first, end) read `mark`; the first run begins at tick 0 after an idle line.
+    void run(std::uint64_t first, std::uint64_t end, bool mark);
+    // After the line's end the line stays idle: a frame begun is read to its end.
+    void finish();
+    // A frame has begun and is not yet read to its first stop bit.
+    bool receiving() const { return receiving_; }
+
+private:
+    void finishFrame();
+
+    FrameFormat format_;
+    std::function<void(const ReceivedFrame&)> found_;
+    std::size_t bits_;
+
+    bool receiving_ = false;
+    std::uint64_t nextTick_ = 0; // the first tick not looked at while waiting
+    bool lastMark_ = true;       // what the tick before it read; the line was idle before
+    std::uint64_t startTick_ = 0;
+    ReceivedFrame frame_;
+};
+
 // Reads the line and calls found(const ReceivedFrame&) for each frame, in order. A start bit
 // that reads mark at its middle is no frame: the receiver goes back to waiting. After the line's
 // end the line stays idle, so a frame begun is always finished. Memory does not grow with the text.

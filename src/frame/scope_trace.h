@@ -29,6 +29,23 @@ struct ScopeSegment {
 // What the screen draws. The trace is a polyline in time order: two points at one instant
 // draw a vertical edge, and the line holds its first level before the first point and its
 // last one after the last. Any model of the line (ideal levels, a cable's slopes) gives one.
+// A frame read on a captured line, laid over its trace: its span after the trigger, its
+// character, whether the receiver found it right.
+struct ScopeFrameMark {
+    double startSeconds;
+    double endSeconds;
+    std::string label;
+    bool right;
+};
+
+// A captured line: its trace, and, for a class to compare, the frames the receiver read on it
+// and the instants it read them (seconds after the trigger). Empty: no capture.
+struct CapturedLine {
+    std::vector<ScopePoint> trace;
+    std::vector<ScopeFrameMark> frames;
+    std::vector<double> readings;
+};
+
 struct ScopeScreen {
     std::vector<ScopePoint> trace;
     double secondsPerDiv = 1;
@@ -38,6 +55,9 @@ struct ScopeScreen {
     double shiftDivs = 0;
     // The start bit's edge, where the scope triggers, rises in volts on RS-232 and falls on TTL.
     bool triggerRises = false;
+    // Laid over a captured trace: the frames read on it and the receiver's instants.
+    std::vector<ScopeFrameMark> frames;
+    std::vector<double> readings;
 
     double secondsAtLeft() const { return (shiftDivs - triggerDiv) * secondsPerDiv; }
 };

@@ -1,5 +1,6 @@
 #include "trame_run.h"
 
+#include "capture_run.h"
 #include "exercise_sheet.h"
 #include "frame_document.h"
 #include "line_reading.h"
@@ -105,6 +106,8 @@ int run(int argc, char** argv) {
     qInstallMessageHandler(keepQtQuiet);
     if (request.task == TrameRequest::Task::Listen)
         return listenOnPort(request, argc, argv);
+    if (request.task == TrameRequest::Task::Capture)
+        return readCaptureFile(request, argc, argv);
 
     // Handouts draw text: they need a GUI application, on no display unless one was chosen.
     std::unique_ptr<QCoreApplication> application;
