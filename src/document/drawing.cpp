@@ -1,5 +1,7 @@
 #include "drawing.h"
 
+#include "french_number.h"
+
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -23,10 +25,7 @@ double niceStep(double least) {
 }
 
 QString frenchDecimal(double value, int decimals) {
-    QString text = QString::number(value, 'f', decimals);
-    if (text.startsWith(QLatin1Char('-')) && text.toDouble() == 0)
-        text.remove(0, 1);
-    return text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::fromStdString(frame::frenchNumber(value, decimals));
 }
 
 int decimalsFor(double step) {

@@ -25,7 +25,7 @@ QFont pageFont(int size, bool bold = false);
 // 1, 2 or 5 times a power of ten: the smallest such step not below `least`.
 double niceStep(double least);
 
-// A number with a decimal comma and no "-0": "-5", "52,1".
+// frame::frenchNumber for Qt's text: "-5", "52,1", "1 234,50".
 QString frenchDecimal(double value, int decimals);
 
 // The decimals that a grid step needs to tell its lines apart.
