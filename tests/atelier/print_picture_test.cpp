@@ -74,14 +74,18 @@ class PrintPictureTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void printedPagesAreTheCommandsPdf();
     void printedScopeIsTheCommandsScreen();
     void copiedPictureDecodesToTheText();
 };
 
+void PrintPictureTest::initTestCase() {
+    const auto missing = PrivatePrintServer::fixtureMissing();
+    QVERIFY2(!missing, qPrintable(missing.value_or(QString())));
+}
+
 void PrintPictureTest::printedPagesAreTheCommandsPdf() {
-    if (PrivatePrintServer::queue().isEmpty())
-        QSKIP("needs the private print server (the cups fixture)");
     // Four rows a page: 26 frames with the receiver's verdicts take several pages.
     const QString text = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
     frame::FrameRequest request;
@@ -100,8 +104,6 @@ void PrintPictureTest::printedPagesAreTheCommandsPdf() {
 // In the scope's view the printed page is the command's --ecran oscilloscope page: the same
 // words, and the trace's edges in the same columns of the page drawn at a point a pixel.
 void PrintPictureTest::printedScopeIsTheCommandsScreen() {
-    if (PrivatePrintServer::queue().isEmpty())
-        QSKIP("needs the private print server (the cups fixture)");
     frame::FrameRequest request;
     request.format.parity = frame::Parity::None;
     request.scope = frame::ScopeSettings{20e-6, 5, 0.5, 0};

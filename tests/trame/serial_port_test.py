@@ -150,16 +150,20 @@ with PtyPair() as pair:
     status, out, err = finish(listener)
     check(status == 0 and err == "", f"listener after Ctrl+C: {status}, {err!r}")
 
-# A port the account may not open (socat makes its ends 0600 for root): the dialout group.
-if os.geteuid() == 0 and shutil.which("setpriv"):
-    with PtyPair() as pair:
+# A port the account may not open, as the account CI's second run uses is refused one: an
+# ordinary user takes the rights off a port it owns; root, whom no mode stops, runs the command
+# as nobody (socat makes its ends 0600 for root).
+with PtyPair() as pair:
+    if os.geteuid() == 0:
+        check(shutil.which("setpriv") is not None, "forbidden port: setpriv is missing")
         os.chmod(os.path.dirname(pair.a), 0o755)  # the folder open to all, as /dev is
-        status, out, err = run("setpriv", ["--reuid=65534", "--regid=65534", "--clear-groups",
-                                           COMMAND, "--port", pair.a, "x"])
-        check(status == 1 and "ajoutez votre compte au groupe dialout" in err,
-              f"forbidden port: {status}, {err!r}")
-else:
-    print("port interdit : non vérifié (il faut root pour changer de compte)")
+        as_refused = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", COMMAND]
+    else:
+        os.chmod(pair.a, 0)
+        as_refused = [COMMAND]
+    status, out, err = run(as_refused[0], [*as_refused[1:], "--port", pair.a, "x"])
+    check(status == 1 and f"le port {pair.a} n'est pas accessible à votre compte : ajoutez "
+          "votre compte au groupe dialout" in err, f"forbidden port: {status}, {err!r}")
 
 # Usage errors: arguments, message part; status 2.
 USAGE = [
