@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <memory>
 #include <numeric>
@@ -339,8 +340,13 @@ void FrameViewTest::playingLightsEveryCellInTurn() {
     QTest::keyClick(&view, Qt::Key_Space);
     QVERIFY(!view.playing());
     const double paused = view.cursorHalfBits();
-    QTest::qWait(100);
+    // A timer due after several of the sweep's steps (16 ms each) fires after any step still
+    // due: once it has, a sweep left running would have moved the cursor.
+    bool later = false;
+    QTimer::singleShot(200, [&later] { later = true; });
+    QTRY_VERIFY(later);
     QCOMPARE(view.cursorHalfBits(), paused);
+    QCOMPARE(playing.count(), 4);
 }
 
 void FrameViewTest::statusLineSaysWhereTheCellStands_data() {

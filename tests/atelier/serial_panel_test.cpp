@@ -9,6 +9,7 @@
 #include "named_widget.h"
 #include "pty_pair.h"
 #include "received_state.h"
+#include "serial_link.h"
 #include "serial_panel.h"
 #include "trame_process.h"
 #include "verdict_list.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <memory>
@@ -166,8 +168,12 @@ private slots:
                 r.format.parity = quarnel::frame::Parity::None;
             }));
         choosePort(pair.a);
+        // A send has gone and the next one's bytes wait for the far end.
+        auto* link = panel()->findChild<quarnel::serial::SerialLink*>();
+        QVERIFY(link);
+        QSignalSpy sent(link, &quarnel::serial::SerialLink::sent);
         click("Envoyer en boucle");
-        QTest::qWait(500); // a send every 25 ms
+        QTRY_VERIFY_WITH_TIMEOUT(sent.count() >= 1 && link->isSending(), 20000);
         click("Envoyer en boucle");
         QCOMPARE(panel()->message(), QStringLiteral("Boucle arrêtée."));
         QVERIFY(!panel()->isOpen());
@@ -288,7 +294,7 @@ private slots:
         click("Envoyer");
         QVERIFY2(panel()->message().startsWith(message), qPrintable(panel()->message()));
         QVERIFY(!panel()->isOpen());
-        QCOMPARE(far.read(1), QByteArray());
+        QVERIFY(pair.sentNothing(far));
     }
 };
 

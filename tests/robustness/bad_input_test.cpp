@@ -3,6 +3,7 @@
 #include "box_answerer.h"
 #include "character_code.h"
 #include "drawn_frame.h"
+#include "event_order.h"
 #include "frame_trace.h"
 #include "hex_megabyte.h"
 #include "letter_list.h"
@@ -299,7 +300,7 @@ private slots:
                 // Any handler that got through would open a box of its own: answer it.
                 BoxAnswerer nested;
                 clickAndTypeEverywhere();
-                QTest::qWait(50);
+                QVERIFY(quarnel::test::deliveredSoFar());
                 nestedBoxes = nested.texts();
             }
             during = shown();
