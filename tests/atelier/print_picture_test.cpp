@@ -29,13 +29,16 @@ QStringList wordsOf(const QString& pdf) {
         .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
-// Accepts the print dialog as a user does, by pressing Enter in it once it shows.
+// Accepts the print dialog as a user does, by pressing Enter in it once it shows and has the
+// keyboard: the key goes to the control that has the focus, which leaves Enter to the dialog's
+// default button.
 void acceptPrintDialogWhenShown() {
     QTimer::singleShot(50, [] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
+        QWidget* focus = QApplication::focusWidget();
+        if (!dialog || !focus || !dialog->isAncestorOf(focus))
             return acceptPrintDialogWhenShown();
-        QTest::keyClick(dialog, Qt::Key_Return);
+        QTest::keyClick(focus, Qt::Key_Return);
     });
 }
 

@@ -12,6 +12,7 @@
 #include "serial_link.h"
 #include "serial_panel.h"
 #include "trame_process.h"
+#include "user_input.h"
 #include "verdict_list.h"
 
 #include <QAbstractButton>
@@ -60,16 +61,14 @@ class SerialPanelTest : public QObject {
     void choosePort(const QString& path) {
         auto* ports = named<QComboBox>(window.get(), QStringLiteral("Port série"));
         QVERIFY(ports);
-        QTest::mouseClick(ports->lineEdit(), Qt::LeftButton);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), path);
+        user::typeInto(ports, path);
         QCOMPARE(panel()->portName(), path);
     }
 
     void click(const char* name) {
         QAbstractButton* pressed = button(name);
         QVERIFY2(pressed, name);
-        QTest::mouseClick(pressed, Qt::LeftButton);
+        user::click(pressed);
     }
 
 private slots:
@@ -195,9 +194,7 @@ private slots:
         click("Recevoir");
         QVERIFY(pair.settingsOfA().contains(QStringLiteral("speed 9600 baud")));
         auto* rate = named<QComboBox>(window.get(), QStringLiteral("Débit"));
-        QTest::mouseClick(rate->lineEdit(), Qt::LeftButton);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("19200"));
+        user::typeInto(rate, QStringLiteral("19200"));
         QCOMPARE(window->state().request.format.bitRate, 19200u);
         QVERIFY(panel()->isOpen());
         const QString settings = pair.settingsOfA();
