@@ -3,6 +3,7 @@
 #include "start_options.h"
 
 #include "picture_files.h"
+#include "qt_french.h"
 #include "resource_paths.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication application(argc, argv);
+    quarnel::platform::loadQtFrench(application);
     // The main window's dial: the menu's icon, and the one the window shows.
     QApplication::setWindowIcon(QPixmap::fromImage(
         quarnel::resources::readPicture(quarnel::resources::applicationIcon)));
