@@ -141,12 +141,15 @@ private slots:
         }));
         choosePort(pair.a);
         auto* period = named<QSpinBox>(window.get(), QStringLiteral("Période de la boucle"));
-        QTest::mouseClick(period, Qt::LeftButton);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
+        user::typeInto(period, QStringLiteral("20"));
         QCOMPARE(period->value(), 20);
         click("Envoyer en boucle");
-        QCOMPARE(far.read(6), QByteArray("okokok"));
+        // Three sends at least, back to back: on a loaded machine a fourth may have begun to
+        // come by the time the bytes are read.
+        const QByteArray sent = far.read(6);
+        QVERIFY2(sent.size() >= 6 &&
+                     sent == QByteArray("ok").repeated(int(sent.size() + 1) / 2).left(sent.size()),
+                 sent.constData());
         const QString settings = pair.settingsOfA();
         QVERIFY2(settings.contains(QStringLiteral("speed 9600 baud")), qPrintable(settings));
         QVERIFY2(flagSet(settings, QStringLiteral("cstopb")), qPrintable(settings));
@@ -263,9 +266,9 @@ private slots:
         // The atelier goes on: typing still redraws the frames.
         const QString before = window->state().text;
         auto* text = named(window.get(), QStringLiteral("Texte"));
-        QTest::mouseClick(text, Qt::LeftButton);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("!"));
+        user::click(text, {20, 10});
+        user::press(Qt::Key_End, Qt::ControlModifier);
+        user::type(QStringLiteral("!"));
         QCOMPARE(window->state().text, before + QStringLiteral("!"));
     }
 
