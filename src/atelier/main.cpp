@@ -1,10 +1,9 @@
 #include "atelier_settings.h"
 #include "atelier_window.h"
-#include "start_options.h"
-
 #include "picture_files.h"
 #include "qt_french.h"
 #include "resource_paths.h"
+#include "start_options.h"
 
 #include <QApplication>
 #include <QHashSeed>
@@ -36,8 +35,11 @@ int main(int argc, char** argv) {
     // A command line says what to show; without one, the teacher finds the last session.
     window.setState(argc > 1 ? std::get<quarnel::atelier::AtelierState>(options)
                              : quarnel::atelier::loadSettings());
-    QObject::connect(&application, &QCoreApplication::aboutToQuit,
-                     [&window] { quarnel::atelier::saveSettings(window.state()); });
+    // The room's settings (text size, presentation mode, zoom, port) are the teacher's either way.
+    window.applyViewSettings(quarnel::atelier::loadViewSettings());
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, [&window] {
+        quarnel::atelier::saveSettings(window.state(), window.viewSettings());
+    });
     window.showForScreen();
     return application.exec();
 }

@@ -3,6 +3,7 @@
 #include "scope_handout.h"
 #include "scope_view.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
@@ -114,6 +115,7 @@ ScopePanel::ScopePanel(QWidget* parent) : QWidget(parent) {
 }
 
 void ScopePanel::setContent(const document::HandoutContent& content) {
+    bitRate_ = content.format.bitRate;
     const document::ScopeScreen screen = document::contentScope(content);
     // Far enough to bring the line's end onto the screen, a division from its right edge.
     const double endDivs =
@@ -127,6 +129,23 @@ void ScopePanel::setContent(const document::HandoutContent& content) {
             static_cast<int>(std::ceil(std::max(0.0, endDivs - document::kScopeColumns)))));
     }
     view_->setScreen(screen);
+}
+
+void ScopePanel::setTextScale(double drawing, double widgets) {
+    view_->setTextScale(drawing);
+    QFont larger = QApplication::font(this);
+    larger.setPointSizeF(larger.pointSizeF() * widgets);
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child != view_)
+            child->setFont(larger);
+}
+
+void ScopePanel::stepActiveCursor(int direction) {
+    const double secondsPerDiv = view_->screen().secondsPerDiv;
+    if (bitRate_ == 0 || secondsPerDiv <= 0)
+        return;
+    const int cursor = view_->activeCursor();
+    view_->setCursorDiv(cursor, view_->cursorDiv(cursor) + direction / (bitRate_ * secondsPerDiv));
 }
 
 bool ScopePanel::eventFilter(QObject* watched, QEvent* event) {

@@ -18,6 +18,14 @@ namespace quarnel::document {
 inline const QColor kCurve(0, 0, 200);
 inline const QColor kBoundary(150, 150, 150);
 inline const QColor kIdleFill(240, 240, 240);
+// What went wrong: a bit sent flipped on purpose, a reading or a verdict that failed.
+inline const QColor kWrong(200, 0, 0);
+// The cells' fills: start and stop, parity, a bit sent flipped.
+inline const QColor kStartStopFill(220, 232, 250);
+inline const QColor kParityFill(255, 244, 200);
+inline const QColor kAlteredFill(255, 220, 220);
+// A physical line's input thresholds, dashed across the plot.
+inline const QColor kThreshold(230, 120, 0);
 
 // DejaVu Sans at a size in points: the font every page of the command is set in.
 QFont pageFont(int size, bool bold = false);

@@ -2,6 +2,7 @@
 
 #include "french_number.h"
 #include "handout_files.h"
+#include "line_reading.h"
 #include "line_writers.h"
 #include "number_text.h"
 #include "output_file.h"
@@ -71,6 +72,7 @@ HandoutContent handoutContent(const frame::FrameRequest& request, const std::str
     frame::forEachPlacedBit(
         values, request.format, request.timing,
         [&](const frame::PlacedBit& placed) { content.cells.push_back(placed); });
+    content.values = values;
     content.frameLabels = frameLabels(request, text, values);
     content.beginAtRight = request.beginAtRight;
     content.physical = request.physical;
@@ -81,14 +83,12 @@ HandoutContent handoutContent(const frame::FrameRequest& request, const std::str
     if (request.receiver || errorsSent || request.physical) {
         content.receiverRate =
             request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1});
-        frame::receive(
-            values, request.format, request.timing, *content.receiverRate,
-            [&](const frame::ReceivedFrame& received) {
-                content.received.push_back(received);
-                content.verdicts << QString::fromStdString(frame::verdictLine(
-                    content.received.size(), received, request.format, request.encoding));
-            },
-            request.physical);
+        frame::readLine(values, request.format, request.timing, *content.receiverRate,
+                        request.encoding, request.physical, [&](const frame::Reading& reading) {
+                            content.received.push_back(reading.frame);
+                            content.sentFrames.push_back(reading.sentFrame);
+                            content.verdicts << QString::fromStdString(reading.verdict);
+                        });
     }
     return content;
 }

@@ -2,6 +2,7 @@
 
 #include "drawing.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -227,11 +228,24 @@ void drawScopeSettings(QPainter& painter, const QRectF& band, const ScopeScreen&
     painter.save();
     painter.setFont(pageFont(10, true));
     painter.setPen(Qt::black);
-    painter.drawText(
-        band, Qt::AlignLeft | Qt::AlignVCenter,
-        QStringLiteral("%1     %2     déclenchement : front %3, en T")
-            .arg(timePerDivText(scope.secondsPerDiv), voltsPerDivText(scope.voltsPerDiv),
-                 scope.triggerRises ? QStringLiteral("montant") : QStringLiteral("descendant")));
+    const QString scales =
+        QStringLiteral("%1     %2")
+            .arg(timePerDivText(scope.secondsPerDiv), voltsPerDivText(scope.voltsPerDiv));
+    const QString edge =
+        QStringLiteral("front %1, en T")
+            .arg(scope.triggerRises ? QStringLiteral("montant") : QStringLiteral("descendant"));
+    const QString trigger = QStringLiteral("déclenchement : ") + edge;
+    const QString line = scales + QStringLiteral("     ") + trigger;
+    // Too wide for the screen (its words made large for a back row): the trigger goes under
+    // the scales, in fewer words if need be, rather than past the screen's edge.
+    const QFontMetricsF metrics(painter.font());
+    if (metrics.horizontalAdvance(line) <= band.width()) {
+        painter.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, line);
+    } else {
+        const QString second = metrics.horizontalAdvance(trigger) <= band.width() ? trigger : edge;
+        painter.drawText(QRectF(band.topLeft(), QSizeF(band.width(), 2 * metrics.lineSpacing())),
+                         Qt::AlignLeft | Qt::AlignTop, scales + QLatin1Char('\n') + second);
+    }
     painter.restore();
 }
 

@@ -29,8 +29,6 @@ double LineLevels::spaceVolts() const {
     return 0.0;
 }
 
-namespace {
-
 const char* parityWords(Parity parity) {
     switch (parity) {
     case Parity::None:
@@ -46,6 +44,8 @@ const char* parityWords(Parity parity) {
     }
     return "";
 }
+
+namespace {
 
 std::string signedVolts(double value) {
     return (value > 0 ? "+" : "") + frenchNumber(value) + " V";

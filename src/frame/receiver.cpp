@@ -12,11 +12,6 @@ namespace {
 
 __extension__ typedef unsigned __int128 Wide;
 
-// Bits the receiver reads in one frame: start, data, parity, the first stop bit.
-std::size_t bitsRead(const FrameFormat& format) {
-    return 2 + static_cast<std::size_t>(format.dataBits) + (format.parity == Parity::None ? 0 : 1);
-}
-
 // The receiver's state machine, fed the line as runs of one level. Ticks are counted from the
 // line's beginning; tick i lies at i / (16 × receiver rate) seconds.
 class LineReceiver {
@@ -99,6 +94,18 @@ private:
     ReceivedFrame frame_;
 };
 
+// " « b »" for a value that is a printable character of the encoding taken alone, else nothing.
+std::string shownCharacter(unsigned v, TextEncoding encoding) {
+    if (v >= 0x20 && v < 0x7F)
+        return " « " + std::string(1, static_cast<char>(v)) + " »";
+    if (encoding == TextEncoding::Latin1 && v >= 0xA0 && v <= 0xFF)
+        return " « " +
+               std::string{static_cast<char>(0xC0 | (v >> 6)),
+                           static_cast<char>(0x80 | (v & 0x3F))} +
+               " »";
+    return "";
+}
+
 std::string percentText(std::uint64_t numerator, std::uint64_t denominator) {
     // Hundredths of a percent of (ratio - 1), toward zero so that the figure still holds.
     const bool below = numerator < denominator;
@@ -111,6 +118,10 @@ std::string percentText(std::uint64_t numerator, std::uint64_t denominator) {
 }
 
 } // namespace
+
+std::size_t bitsRead(const FrameFormat& format) {
+    return 2 + static_cast<std::size_t>(format.dataBits) + (format.parity == Parity::None ? 0 : 1);
+}
 
 ReceiverRate ReceiverRate::fromMismatch(std::uint32_t senderRate, int hundredthsOfPercent) {
     std::uint64_t numerator = std::uint64_t{senderRate} * static_cast<std::uint64_t>(10000 + hundredthsOfPercent);
@@ -165,13 +176,13 @@ double halfBitsAtTick(std::uint64_t tick, std::uint32_t senderRate, ReceiverRate
 }
 
 std::string verdictLine(std::size_t number, const ReceivedFrame& frame, const FrameFormat& format,
-                        TextEncoding encoding) {
-    std::string line = "trame " + integerText(number) + " : lu " + frameCode(frame.value, format.dataBits);
-    const unsigned v = frame.value;
-    if (v >= 0x20 && v < 0x7F)
-        line += " « " + std::string(1, static_cast<char>(v)) + " »";
-    else if (encoding == TextEncoding::Latin1 && v >= 0xA0 && v <= 0xFF)
-        line += " « " + std::string{static_cast<char>(0xC0 | (v >> 6)), static_cast<char>(0x80 | (v & 0x3F))} + " »";
+                        TextEncoding encoding, std::optional<std::uint16_t> sent) {
+    std::string line = "trame " + integerText(number) + " : lu " +
+                       frameCode(frame.value, format.dataBits) +
+                       shownCharacter(frame.value, encoding);
+    if (sent && *sent != frame.value)
+        line +=
+            " au lieu de " + frameCode(*sent, format.dataBits) + shownCharacter(*sent, encoding);
     line += ", ";
     line += !frame.parityHolds ? "sans parité" : *frame.parityHolds ? "parité juste" : "parité fausse";
     line += frame.stopFound ? ", bit de stop présent" : ", bit de stop absent";

@@ -22,6 +22,7 @@ struct ReceiverRate {
 
     static ReceiverRate fromMismatch(std::uint32_t senderRate, int hundredthsOfPercent);
     double bitsPerSecond() const;
+    bool operator==(const ReceiverRate&) const = default;
 };
 
 // The receiver's clock ticks 16 times per bit of its own rate, from the line's beginning, as
@@ -57,10 +58,14 @@ void receive(std::span<const std::uint16_t> values, const FrameFormat& format,
 // Where a tick lies on the line, in the sender's half bits.
 double halfBitsAtTick(std::uint64_t tick, std::uint32_t senderRate, ReceiverRate rate);
 
+// Bits the receiver reads in one frame, its samples: start, data, parity, the first stop bit.
+std::size_t bitsRead(const FrameFormat& format);
+
 // "trame 3 : lu 0x62 « b », parité fausse, bit de stop absent". The character is shown when the
-// value is a printable one of the text's encoding taken alone.
+// value is a printable one of the text's encoding taken alone. Given what was sent there, a
+// value read otherwise says both: "lu 0x51 « Q » au lieu de 0x41 « A »".
 std::string verdictLine(std::size_t number, const ReceivedFrame& frame, const FrameFormat& format,
-                        TextEncoding encoding);
+                        TextEncoding encoding, std::optional<std::uint16_t> sent = std::nullopt);
 
 // The receiver rates, as fractions of the sender's, between which every frame of the format is
 // read right whatever its data and wherever the receiver's ticks fall: the bounds included.

@@ -2,6 +2,7 @@
 
 #include "exercise_sheet.h"
 #include "frame_document.h"
+#include "line_reading.h"
 #include "number_text.h"
 #include "output_file.h"
 #include "port_run.h"
@@ -64,19 +65,16 @@ std::string readStandardInput() {
 void printVerdicts(const TrameRequest& request, const std::vector<std::uint16_t>& values) {
     const frame::ReceiverRate rate =
         request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1});
-    std::size_t number = 0;
     std::string lines;
-    frame::receive(
-        values, request.format, request.timing, rate,
-        [&](const frame::ReceivedFrame& received) {
-            lines += frame::verdictLine(++number, received, request.format, request.encoding);
-            lines += '\n';
-            if (lines.size() > (1u << 16)) {
-                std::fwrite(lines.data(), 1, lines.size(), stdout);
-                lines.clear();
-            }
-        },
-        request.physical);
+    frame::readLine(values, request.format, request.timing, rate, request.encoding,
+                    request.physical, [&](const frame::Reading& reading) {
+                        lines += reading.verdict;
+                        lines += '\n';
+                        if (lines.size() > (1u << 16)) {
+                            std::fwrite(lines.data(), 1, lines.size(), stdout);
+                            lines.clear();
+                        }
+                    });
     std::fwrite(lines.data(), 1, lines.size(), stdout);
     std::fflush(stdout);
 }
