@@ -9,6 +9,7 @@
 #include "format_panel.h"
 #include "frame_document.h"
 #include "frame_view.h"
+#include "french_number.h"
 #include "legend_bar.h"
 #include "line_faults.h"
 #include "line_reading.h"
@@ -81,7 +82,8 @@ QString durationText(std::uint64_t nanoseconds) {
             continue;
         const double value = double(nanoseconds) / size;
         const int decimals = value >= 100 ? 0 : value >= 10 ? 1 : 2;
-        return french().toString(value, 'f', decimals) + QChar(0x00A0) + QString::fromUtf8(unit);
+        return QString::fromStdString(frame::frenchNumber(value, decimals)) + QChar(0x00A0) +
+               QString::fromUtf8(unit);
     }
     return {};
 }
@@ -733,9 +735,10 @@ void AtelierWindow::showStatus() {
 
 // "+6,50 %", or "9615 bit/s (+0,16 %)" for a rate of its own.
 QString AtelierWindow::receiverText() const {
-    const QString mismatch = (state_.mismatchHundredths > 0 ? QStringLiteral("+") : QString()) +
-                             french().toString(state_.mismatchHundredths / 100.0, 'f', 2) +
-                             QStringLiteral(" %");
+    const QString mismatch =
+        (state_.mismatchHundredths > 0 ? QStringLiteral("+") : QString()) +
+        QString::fromStdString(frame::frenchNumber(state_.mismatchHundredths / 100.0, 2)) +
+        QStringLiteral(" %");
     return state_.receiverRate == 0
                ? mismatch
                : QStringLiteral("%1 bit/s (%2)").arg(state_.receiverRate).arg(mismatch);

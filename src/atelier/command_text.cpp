@@ -1,6 +1,7 @@
 #include "command_text.h"
 
 #include "frame_document.h"
+#include "hex_text.h"
 #include "start_options.h"
 #include "state_request.h"
 
@@ -81,7 +82,7 @@ QString otherFrames(const std::vector<FaultyFrame>& faulty) {
 QString hexText(const std::vector<std::uint16_t>& values) {
     QStringList words;
     for (std::uint16_t value : values)
-        words << QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+        words << QString::fromStdString(frame::hexDigits(value, 2));
     return words.join(QLatin1Char(' '));
 }
 

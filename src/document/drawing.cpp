@@ -1,5 +1,7 @@
 #include "drawing.h"
 
+#include "french_number.h"
+
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -14,7 +16,7 @@ QFont pageFont(int size, bool bold) {
 }
 
 QString frenchDecimal(double value, int decimals) {
-    return QString::fromStdString(frame::frenchDecimal(value, decimals));
+    return QString::fromStdString(frame::frenchNumber(value, decimals));
 }
 
 void writePdfPages(QIODevice& device, const QString& title, QPageLayout::Orientation orientation, int pageCount,

@@ -35,7 +35,7 @@ QFont pageFont(int size, bool bold = false);
 using frame::decimalsFor;
 using frame::niceStep;
 
-// A number with a decimal comma and no "-0": "-5", "52,1".
+// frame::frenchNumber for Qt's text: "-5", "52,1", "1 234,50".
 QString frenchDecimal(double value, int decimals);
 
 // Pages drawn one by one into a paged device (a PDF writer, a printer) whose page layout is

@@ -110,12 +110,9 @@ QString timeText(double seconds) {
     return figure(seconds) + QStringLiteral(" s");
 }
 
-// "9 600", "117 647": rates with a thin space between thousands, as French writes them.
+// "9 600", "117 647": a rate to the bit per second.
 QString rateText(double rate) {
-    QString digits = QString::number(std::llround(rate));
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, QChar(0x202F));
-    return digits;
+    return frenchDecimal(rate, 0);
 }
 
 QString signedPercent(double percent, int decimals) {

@@ -1,5 +1,6 @@
 #include "frame_document.h"
 
+#include "french_number.h"
 #include "handout_files.h"
 #include "line_reading.h"
 #include "line_writers.h"
@@ -21,10 +22,7 @@ std::string sizeText(std::uint64_t bytes) {
         size /= 1024;
         ++unit;
     }
-    QString number = QString::number(size, 'f', unit == 0 ? 0 : 1);
-    if (number.endsWith(QLatin1String(".0")))
-        number.chop(2);
-    return number.replace(QLatin1Char('.'), QLatin1Char(',')).toStdString() + " " + units[unit];
+    return frame::frenchNumberUpTo(size, unit == 0 ? 0 : 1) + " " + units[unit];
 }
 
 } // namespace

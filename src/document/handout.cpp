@@ -1,13 +1,13 @@
 #include "handout.h"
 
 #include "drawing.h"
+#include "french_number.h"
 #include "line_strip.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -141,9 +141,8 @@ void HandoutLayout::render(QPainter& painter, int page) const {
         subtitle += QStringLiteral(", début de la trame à droite");
     if (content_.receiverRate)
         subtitle += QStringLiteral(" ; récepteur à %1 bit/s : ses lectures en vert")
-                        .arg(QString::number(content_.receiverRate->bitsPerSecond(), 'f', 2)
-                                 .remove(QRegularExpression(QStringLiteral("\\.?0+$")))
-                                 .replace(QLatin1Char('.'), QLatin1Char(',')));
+                        .arg(QString::fromStdString(
+                            frame::frenchNumberUpTo(content_.receiverRate->bitsPerSecond(), 2)));
     const QRectF subtitleBox(kMargin, kMargin + 38, width, 16);
     painter.drawText(subtitleBox, Qt::AlignLeft | Qt::AlignVCenter, subtitle);
     if (pageCount() > 1)

@@ -1,6 +1,7 @@
 #include "line_strip.h"
 
 #include "drawing.h"
+#include "french_number.h"
 #include "line_reading.h"
 #include "receiver_marks.h"
 

@@ -1,7 +1,10 @@
 #include "character_code.h"
 
 #include "error.h"
+#include "hex_text.h"
 #include "utf16.h"
+
+#include <string>
 
 namespace quarnel {
 
@@ -31,16 +34,8 @@ std::optional<std::int32_t> characterCode(std::u16string_view letterText) {
 }
 
 std::u16string hexText(std::int32_t code, int minDigits) {
-    static constexpr char16_t digits[] = u"0123456789ABCDEF";
-    auto value = static_cast<std::uint32_t>(code);
-    std::u16string text;
-    do {
-        text.insert(text.begin(), digits[value % 16]);
-        value /= 16;
-    } while (value != 0);
-    if (static_cast<int>(text.size()) < minDigits)
-        text.insert(0, static_cast<std::size_t>(minDigits) - text.size(), u'0');
-    return text;
+    const std::string digits = frame::hexDigits(static_cast<std::uint32_t>(code), minDigits);
+    return std::u16string(digits.begin(), digits.end());
 }
 
 std::u16string HexToBinStr(std::u16string_view Hexa) {

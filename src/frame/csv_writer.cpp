@@ -1,3 +1,4 @@
+#include "french_number.h"
 #include "line_writers.h"
 #include "number_text.h"
 

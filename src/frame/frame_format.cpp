@@ -1,5 +1,6 @@
 #include "frame_format.h"
 
+#include "french_number.h"
 #include "number_text.h"
 
 namespace quarnel::frame {
@@ -26,14 +27,6 @@ double LineLevels::spaceVolts() const {
         return volts;
     }
     return 0.0;
-}
-
-std::string frenchNumber(double value) {
-    std::string text = shortestNumber(value);
-    for (char& c : text)
-        if (c == '.')
-            c = ',';
-    return text;
 }
 
 const char* parityWords(Parity parity) {

@@ -45,7 +45,4 @@ std::string describe(const FrameFormat& format);
 // "RS-232 : repos (1) à -5 V, 0 à +5 V", in the words a handout uses.
 std::string describeLevels(const LineLevels& levels);
 
-// Volts as a reader writes them, decimal comma: "5", "3,3", "-12,5".
-std::string frenchNumber(double value);
-
 } // namespace quarnel::frame

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include "hex_text.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -116,11 +118,7 @@ template <typename Integer> std::string integerText(Integer value) {
 
 // "0x62", or "0x1FF" when a value has more than 8 bits: how handouts and verdicts write a code.
 inline std::string frameCode(unsigned value, int dataBits) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string text = dataBits > 8 ? "0x000" : "0x00";
-    for (std::size_t i = text.size(); i-- > 2; value >>= 4)
-        text[i] = digits[value & 0xF];
-    return text;
+    return "0x" + hexDigits(value, dataBits > 8 ? 3 : 2);
 }
 
 } // namespace quarnel::frame

@@ -1,5 +1,7 @@
 #include "physical_line.h"
 
+#include "french_number.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

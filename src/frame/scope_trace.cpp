@@ -1,5 +1,6 @@
 #include "scope_trace.h"
 
+#include "french_number.h"
 #include "time_labels.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ std::string reading(double value, std::initializer_list<std::pair<double, const 
     const auto& smallest = *(units.end() - 1);
     for (const auto& [size, unit] : units)
         if (std::abs(value) >= size * (1 - 1e-9) || size == smallest.first)
-            return frenchDecimal(value / size, 2) + " " + unit;
+            return frenchNumber(value / size, 2) + " " + unit;
     return {};
 }
 
@@ -142,13 +143,13 @@ std::string timePerDivText(double secondsPerDiv) {
     for (const auto& [size, unit] : units)
         if (secondsPerDiv >= size * (1 - 1e-9) || size == 1e-9) {
             const double value = secondsPerDiv / size;
-            return frenchDecimal(value, decimalsFor(value)) + " " + unit + "/div";
+            return frenchNumber(value, decimalsFor(value)) + " " + unit + "/div";
         }
     return {};
 }
 
 std::string voltsPerDivText(double voltsPerDiv) {
-    return frenchDecimal(voltsPerDiv, decimalsFor(voltsPerDiv)) + " V/div";
+    return frenchNumber(voltsPerDiv, decimalsFor(voltsPerDiv)) + " V/div";
 }
 
 ScopeSettingsWords scopeSettingsWords(const ScopeScreen& scope) {
@@ -168,7 +169,7 @@ std::string frequencyReading(double hertz) {
 }
 
 std::string voltsReading(double volts) {
-    return frenchDecimal(volts, 2) + " V";
+    return frenchNumber(volts, 2) + " V";
 }
 
 CursorReadings cursorReadings(const ScopeScreen& scope, double firstDiv, double secondDiv) {

@@ -1,5 +1,6 @@
 #include "text_values.h"
 
+#include "hex_text.h"
 #include "number_text.h"
 
 #include <charconv>
@@ -8,28 +9,20 @@ namespace quarnel::frame {
 
 namespace {
 
-std::string hexCode(unsigned value, int digits) {
-    static constexpr char hexDigits[] = "0123456789ABCDEF";
-    std::string text(static_cast<std::size_t>(digits), '0');
-    for (int i = digits - 1; i >= 0; --i, value >>= 4)
-        text[static_cast<std::size_t>(i)] = hexDigits[value & 0xF];
-    return text;
-}
-
 std::string bitsOfData(int dataBits) {
     return integerText(dataBits) + " bits de données";
 }
 
 [[noreturn]] void badUtf8(std::string_view text, std::size_t at) {
     throw InputError("le texte n'est pas en UTF-8 valide (octet 0x" +
-                     hexCode(static_cast<unsigned char>(text[at]), 2) + " à la position " +
+                     hexDigits(static_cast<unsigned char>(text[at]), 2) + " à la position " +
                      integerText(at + 1) + ")");
 }
 
 } // namespace
 
 std::string characterName(char32_t codePoint, std::string_view utf8) {
-    std::string code = "(U+" + hexCode(codePoint, codePoint > 0xFFFF ? 6 : 4) + ")";
+    std::string code = "(U+" + hexDigits(codePoint, codePoint > 0xFFFF ? 6 : 4) + ")";
     const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
     return control ? code : "« " + std::string(utf8) + " » " + code;
 }

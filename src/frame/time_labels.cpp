@@ -1,5 +1,6 @@
 #include "time_labels.h"
 
+#include "french_number.h"
 #include "number_text.h"
 
 #include <cmath>
@@ -14,28 +15,16 @@ double niceStep(double least) {
     return 10 * power;
 }
 
-std::string frenchDecimal(double value, int decimals) {
-    // A value half way between two roundings, 156,25 to one decimal, goes away from zero as a
-    // reader rounds it (156,3), not to the even one: one step of the last binary digit outward
-    // tips exact halves and nothing else.
-    const double away = std::nextafter(value, value < 0 ? -HUGE_VAL : HUGE_VAL);
-    std::string text = fixedNumber(away, decimals);
-    for (char& c : text)
-        if (c == '.')
-            c = ',';
-    return text;
-}
-
 int decimalsFor(double step) {
     return step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
 }
 
 std::string timeLabel(double us, double step, bool withUnit) {
     if (!withUnit)
-        return frenchDecimal(us, decimalsFor(step));
+        return frenchNumber(us, decimalsFor(step));
     if (step >= 1000)
-        return frenchDecimal(us / 1000, decimalsFor(step / 1000)) + " ms";
-    return frenchDecimal(us, decimalsFor(step)) + " µs";
+        return frenchNumber(us / 1000, decimalsFor(step / 1000)) + " ms";
+    return frenchNumber(us, decimalsFor(step)) + " µs";
 }
 
 std::vector<TimeLabel> timeLabels(double startUs, double endUs, double unitsPerUs, bool withUnit) {

@@ -11,9 +11,6 @@ namespace quarnel::frame {
 // 1, 2 or 5 times a power of ten: the smallest such step not below `least`.
 double niceStep(double least);
 
-// A number with a decimal comma and no "-0": "-5", "52,1".
-std::string frenchDecimal(double value, int decimals);
-
 // The decimals that a grid step needs to tell its lines apart.
 int decimalsFor(double step);
 

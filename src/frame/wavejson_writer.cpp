@@ -1,3 +1,4 @@
+#include "hex_text.h"
 #include "line_writers.h"
 #include "number_text.h"
 
@@ -14,14 +15,13 @@ namespace {
 __extension__ typedef unsigned __int128 Wide;
 
 void writeJsonString(std::ostream& out, std::string_view text) {
-    static constexpr char hexDigits[] = "0123456789abcdef";
     out << '"';
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\')
             out << '\\' << c;
         else if (byte < 0x20)
-            out << "\\u00" << hexDigits[byte >> 4] << hexDigits[byte & 0xF];
+            out << "\\u" << hexDigits(byte, 4);
         else
             out << c;
     }

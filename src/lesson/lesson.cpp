@@ -1,5 +1,6 @@
 #include "lesson.h"
 
+#include "french_number.h"
 #include "line_faults.h"
 #include "line_reading.h"
 #include "request_text.h"

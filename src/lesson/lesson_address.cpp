@@ -1,5 +1,6 @@
 #include "lesson_address.h"
 
+#include "french_number.h"
 #include "number_text.h"
 #include "option_words.h"
 

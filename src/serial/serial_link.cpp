@@ -1,10 +1,10 @@
 #include "serial_link.h"
 
+#include "french_number.h"
 #include "port_error.h"
 #include "port_list.h"
 
 #include <QFileInfo>
-#include <QLocale>
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <climits>
@@ -21,7 +21,7 @@ namespace {
 constexpr qint64 kSendMarginMs = 2000;
 
 QString seconds(qint64 milliseconds) {
-    return QLocale(QLocale::French).toString(double(milliseconds) / 1000, 'f', 1) +
+    return QString::fromStdString(frame::frenchNumber(double(milliseconds) / 1000, 1)) +
            QStringLiteral(" s");
 }
 

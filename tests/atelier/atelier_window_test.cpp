@@ -143,6 +143,19 @@ std::size_t cellOf(const AtelierWindow& window, std::size_t frame, quarnel::fram
     return cells.size();
 }
 
+// A click on the line's view, through the window as the mouse sends it.
+void clickOnTheLine(AtelierWindow& window, QPointF at) {
+    QWidget* viewport = window.frameView()->viewport();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      viewport->mapTo(&window, at.toPoint()));
+}
+
+// A click in the middle of a cell, after "Tout voir" (Ctrl+0) has put every cell on the screen.
+void clickCell(AtelierWindow& window, std::size_t cell) {
+    press(Qt::Key_0, Qt::ControlModifier);
+    clickOnTheLine(window, window.frameView()->cellRect(cell).center());
+}
+
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -420,11 +433,11 @@ private slots:
         FrameView* view = window->frameView();
         const std::size_t cell = cellOf(*window, 1, quarnel::frame::BitRole(role), dataIndex);
         QVERIFY(cell < window->content()->cells.size());
-        emit view->cellActivated(cell);
+        clickCell(*window, cell);
         compareWithCommand(*window, QStringList{"Bonjour"} + options);
         QVERIFY(window->content()->cells[cell].bit.altered);
         // Clicked again, the bit is sent right and the frame has no error left.
-        emit view->cellActivated(cell);
+        clickCell(*window, cell);
         compareWithCommand(*window, {"Bonjour"});
         QVERIFY(window->state().request.timing.faultsByFrame.empty());
     }
@@ -432,20 +445,23 @@ private slots:
     void two_flips_in_a_frame_pass_even_parity_and_the_rest_is_not_a_bit() {
         FrameView* view = window->frameView();
         using quarnel::frame::BitRole;
-        emit view->cellActivated(cellOf(*window, 1, BitRole::Data, 0));
-        emit view->cellActivated(cellOf(*window, 1, BitRole::Data, 1));
+        clickCell(*window, cellOf(*window, 1, BitRole::Data, 0));
+        clickCell(*window, cellOf(*window, 1, BitRole::Data, 1));
         compareWithCommand(*window, {"Bonjour", "--inverser", "0,1", "--trame", "2"});
-        // Idle and start cells carry no error: nothing changes.
+        // Idle and start cells carry no error, nor does the view below the line: nothing
+        // changes.
         const auto before = window->state().request.timing.faultsByFrame.size();
-        emit view->cellActivated(0);
-        emit view->cellActivated(cellOf(*window, 3, BitRole::Start));
-        emit view->cellActivated(window->content()->cells.size() + 5);
+        clickCell(*window, 0);
+        clickCell(*window, cellOf(*window, 3, BitRole::Start));
+        const QPointF belowTheLine(view->cellRect(0).center().x(), view->viewport()->height() - 3);
+        QVERIFY(!view->cellAt(belowTheLine));
+        clickOnTheLine(*window, belowTheLine);
         QCOMPARE(window->state().request.timing.faultsByFrame.size(), before);
+        compareWithCommand(*window, {"Bonjour", "--inverser", "0,1", "--trame", "2"});
     }
 
     void a_break_then_clearing_every_error() {
-        emit window->frameView()->cellActivated(
-            cellOf(*window, 1, quarnel::frame::BitRole::Data, 2));
+        clickCell(*window, cellOf(*window, 1, quarnel::frame::BitRole::Data, 2));
         typeOver('u', QStringLiteral("12"));
         reach('b'); // Alt+B presses "Break"
         QTRY_VERIFY(named<QAbstractButton>(window.get(), QStringLiteral("Break"))->isChecked());
@@ -463,8 +479,9 @@ private slots:
 
     void errors_on_frames_the_text_no_longer_has_are_dropped() {
         using quarnel::frame::BitRole;
-        emit window->frameView()->cellActivated(cellOf(*window, 6, BitRole::Parity));
-        emit window->frameView()->cellActivated(cellOf(*window, 1, BitRole::Parity));
+        clickCell(*window, cellOf(*window, 6, BitRole::Parity));
+        clickCell(*window, cellOf(*window, 1, BitRole::Parity));
+        reach('t');
         press(Qt::Key_End);
         for (int i = 0; i < 4; ++i)
             press(Qt::Key_Backspace); // "Bon": frame 7 is gone, frame 2 stays
@@ -526,9 +543,10 @@ private slots:
         QCOMPARE(window->content(), drawn);
         compareWithCommand(*window, QStringList{"Bonjour"} + options);
         // A flip asked on frames that are not the text's is not made.
-        emit window->frameView()->cellActivated(
-            cellOf(*window, 0, quarnel::frame::BitRole::Data, 0));
+        clickCell(*window, cellOf(*window, 0, quarnel::frame::BitRole::Data, 0));
         QVERIFY(window->state().request.timing.faultsByFrame.empty());
+        reach('t'); // back to the text, at its end
+        press(Qt::Key_End, Qt::ControlModifier);
         press(Qt::Key_Backspace);
         QVERIFY(window->framesCurrent());
         QVERIFY(!quarnel::atelier::hasInvalidMark(field));

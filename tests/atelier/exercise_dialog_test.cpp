@@ -1,5 +1,6 @@
 // "Feuille d'exercices…" filled in as a teacher fills it: the PDF is the sheet quarnel-trame
 // writes with the same options, and a value the command refuses is refused in its words.
+#include "event_order.h"
 #include "exercise_dialog.h"
 #include "file_dialog_answer.h"
 
@@ -90,7 +91,7 @@ void ExerciseDialogTest::theSheetIsTheCommands() {
     QTemporaryDir dir;
     const QString sheet = dir.filePath(QStringLiteral("feuille.pdf"));
     answerFileDialog(sheet);
-    QTest::keyClick(&dialog, Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
@@ -124,8 +125,9 @@ void ExerciseDialogTest::aValueTheCommandRefusesIsRefusedInItsWords() {
         type(QString::fromUtf8(c.formats));
         reach('c', &dialog);
         type(QString::fromUtf8(c.characters));
-        QTest::keyClick(&dialog, Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         // No file is asked for: the dialog stays, with the command's message.
+        QVERIFY(quarnel::test::deliveredSoFar());
         QVERIFY(dialog.isVisible());
         QVERIFY(!qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
         const CommandRun command =

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <memory>
 #include <numeric>
@@ -133,17 +134,31 @@ void FrameViewTest::zoomKeepsThePointUnderTheWheel() {
     const QPointF probe(600, view.cellRect(0).center().y());
     const auto before = view.cellAt(probe);
     QVERIFY(before);
-    const QImage wide = view.viewport()->grab().toImage();
     for (int notches : {3, -3}) {
         QWheelEvent wheel(probe, view.viewport()->mapToGlobal(probe), {}, {0, 120 * notches},
                           Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(view.viewport(), &wheel);
         QCOMPARE(view.cellAt(probe), before);
     }
-    // Zoomed in, fewer cells fit: the first cell drawn is no longer the idle line's.
+    // Zoom + twice spreads a bit over 1,25 × 1,25 = 1,5625 times the pixels: "U" in 8N1 changes
+    // level at every bit, so the mean distance between the edges drawn is a bit's width.
+    frame::FrameRequest alternating;
+    alternating.format.parity = frame::Parity::None;
+    view.setContent(test::contentOf(QStringLiteral("UUUUUUUU"), alternating));
+    view.showAll();
+    const auto bitWidth = [&] {
+        const std::vector<int> edges = test::edgeColumns(
+            view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        return edges.size() < 10 ? 0.0
+                                 : double(edges.back() - edges.front()) / double(edges.size() - 1);
+    };
+    const double wide = bitWidth();
+    QVERIFY2(wide > 5, qPrintable(QString::number(wide)));
     view.zoomIn();
     view.zoomIn();
-    QVERIFY(view.viewport()->grab().toImage() != wide);
+    const double narrow = bitWidth();
+    QVERIFY2(std::abs(narrow / wide - 1.5625) < 0.02,
+             qPrintable(QStringLiteral("a bit %1 px, then %2 px").arg(wide).arg(narrow)));
 }
 
 void FrameViewTest::dragAndWheelScroll() {
@@ -325,8 +340,13 @@ void FrameViewTest::playingLightsEveryCellInTurn() {
     QTest::keyClick(&view, Qt::Key_Space);
     QVERIFY(!view.playing());
     const double paused = view.cursorHalfBits();
-    QTest::qWait(100);
+    // A timer due after several of the sweep's steps (16 ms each) fires after any step still
+    // due: once it has, a sweep left running would have moved the cursor.
+    bool later = false;
+    QTimer::singleShot(200, [&later] { later = true; });
+    QTRY_VERIFY(later);
     QCOMPARE(view.cursorHalfBits(), paused);
+    QCOMPARE(playing.count(), 4);
 }
 
 void FrameViewTest::statusLineSaysWhereTheCellStands_data() {

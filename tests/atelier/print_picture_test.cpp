@@ -29,13 +29,16 @@ QStringList wordsOf(const QString& pdf) {
         .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
-// Accepts the print dialog as a user does, by pressing Enter in it once it shows.
+// Accepts the print dialog as a user does, by pressing Enter in it once it shows and has the
+// keyboard: the key goes to the control that has the focus, which leaves Enter to the dialog's
+// default button.
 void acceptPrintDialogWhenShown() {
     QTimer::singleShot(50, [] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
+        QWidget* focus = QApplication::focusWidget();
+        if (!dialog || !focus || !dialog->isAncestorOf(focus))
             return acceptPrintDialogWhenShown();
-        QTest::keyClick(dialog, Qt::Key_Return);
+        QTest::keyClick(focus, Qt::Key_Return);
     });
 }
 
@@ -74,14 +77,18 @@ class PrintPictureTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void printedPagesAreTheCommandsPdf();
     void printedScopeIsTheCommandsScreen();
     void copiedPictureDecodesToTheText();
 };
 
+void PrintPictureTest::initTestCase() {
+    const auto missing = PrivatePrintServer::fixtureMissing();
+    QVERIFY2(!missing, qPrintable(missing.value_or(QString())));
+}
+
 void PrintPictureTest::printedPagesAreTheCommandsPdf() {
-    if (PrivatePrintServer::queue().isEmpty())
-        QSKIP("needs the private print server (the cups fixture)");
     // Four rows a page: 26 frames with the receiver's verdicts take several pages.
     const QString text = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
     frame::FrameRequest request;
@@ -100,8 +107,6 @@ void PrintPictureTest::printedPagesAreTheCommandsPdf() {
 // In the scope's view the printed page is the command's --ecran oscilloscope page: the same
 // words, and the trace's edges in the same columns of the page drawn at a point a pixel.
 void PrintPictureTest::printedScopeIsTheCommandsScreen() {
-    if (PrivatePrintServer::queue().isEmpty())
-        QSKIP("needs the private print server (the cups fixture)");
     frame::FrameRequest request;
     request.format.parity = frame::Parity::None;
     request.scope = frame::ScopeSettings{20e-6, 5, 0.5, 0};

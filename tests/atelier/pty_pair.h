@@ -37,6 +37,15 @@ struct PtyPair {
     PtyPair(const PtyPair&) = delete;
     PtyPair& operator=(const PtyPair&) = delete;
 
+    // Whether nothing came out of the far end `far` (opened on b) so far: a byte the test
+    // writes into end A itself comes out after whatever a program wrote there before it.
+    template <typename End> bool sentNothing(End& far) const {
+        const char marker = '\xA5';
+        if (::write(watch, &marker, 1) != 1)
+            return false;
+        return far.read(1) == QByteArray(1, marker);
+    }
+
     // `stty -a` on end A: "speed 9600 baud; ... -cstopb ...".
     QString settingsOfA() const {
         QProcess process;

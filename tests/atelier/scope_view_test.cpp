@@ -56,10 +56,9 @@ private slots:
         QTest::addColumn<int>("rate");
         QTest::addColumn<double>("secondsPerDiv");
         QTest::addColumn<double>("bitMicroseconds"); // worked by hand: 1 / rate
-        QTest::addColumn<QString>("frequency");      // 1/Δt as the panel writes it
-        QTest::newRow("9600 bit/s") << 9600 << 20e-6 << 104.17 << "9,60 kHz";
-        QTest::newRow("19200 bit/s") << 19200 << 10e-6 << 52.08 << "19,20 kHz";
-        QTest::newRow("115200 bit/s") << 115200 << 2e-6 << 8.68 << "115,2";
+        QTest::newRow("9600 bit/s") << 9600 << 20e-6 << 104.17;
+        QTest::newRow("19200 bit/s") << 19200 << 10e-6 << 52.08;
+        QTest::newRow("115200 bit/s") << 115200 << 2e-6 << 8.68;
     }
 
     // "U" sent 8N1 changes level at every bit: the first two edges on the screen are one bit
@@ -68,7 +67,6 @@ private slots:
         QFETCH(int, rate);
         QFETCH(double, secondsPerDiv);
         QFETCH(double, bitMicroseconds);
-        QFETCH(QString, frequency);
         AtelierState state;
         state.text = "U";
         state.request.format.bitRate = static_cast<std::uint32_t>(rate);
@@ -115,8 +113,18 @@ private slots:
                                 .arg(pixel)));
         QVERIFY2(std::abs(hertz - rate) <= rate * (pixel + 0.01) / bitMicroseconds,
                  qPrintable(delta->text()));
-        if (std::abs(dt - bitMicroseconds) < 0.005)
-            QVERIFY2(delta->text().contains(frequency), qPrintable(delta->text()));
+        // The whole reading, from the pixels alone: the cursors stand in the middle of the
+        // edges' columns, and a division is a whole number of pixels (the frame's width over
+        // the divisions), so they are (edge 2 - edge 1) × time a division / its pixels apart.
+        const auto [frameLeft, frameRight] = frameColumns(view->grab().toImage());
+        const double pixelsPerDiv =
+            std::round((frameRight - frameLeft) / double(document::kScopeColumns));
+        const double apart = (edges[1] - edges[0]) * secondsPerDiv / pixelsPerDiv;
+        const auto twoDecimals = [](double v) {
+            return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+        };
+        QCOMPARE(delta->text(), QStringLiteral("Δt = %1 µs ; 1/Δt = %2 kHz")
+                                    .arg(twoDecimals(apart * 1e6), twoDecimals(1e-3 / apart)));
 
         // Cursor 1 walked into the middle of the start bit: half a bit after the trigger, at
         // +5 V (RS-232 sends a 0 at +5 V).

@@ -9,14 +9,17 @@
 #include "named_widget.h"
 #include "pty_pair.h"
 #include "received_state.h"
+#include "serial_link.h"
 #include "serial_panel.h"
 #include "trame_process.h"
+#include "user_input.h"
 #include "verdict_list.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <memory>
@@ -58,16 +61,14 @@ class SerialPanelTest : public QObject {
     void choosePort(const QString& path) {
         auto* ports = named<QComboBox>(window.get(), QStringLiteral("Port série"));
         QVERIFY(ports);
-        QTest::mouseClick(ports->lineEdit(), Qt::LeftButton);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), path);
+        user::typeInto(ports, path);
         QCOMPARE(panel()->portName(), path);
     }
 
     void click(const char* name) {
         QAbstractButton* pressed = button(name);
         QVERIFY2(pressed, name);
-        QTest::mouseClick(pressed, Qt::LeftButton);
+        user::click(pressed);
     }
 
 private slots:
@@ -140,12 +141,15 @@ private slots:
         }));
         choosePort(pair.a);
         auto* period = named<QSpinBox>(window.get(), QStringLiteral("Période de la boucle"));
-        QTest::mouseClick(period, Qt::LeftButton);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
+        user::typeInto(period, QStringLiteral("20"));
         QCOMPARE(period->value(), 20);
         click("Envoyer en boucle");
-        QCOMPARE(far.read(6), QByteArray("okokok"));
+        // Three sends at least, back to back: on a loaded machine a fourth may have begun to
+        // come by the time the bytes are read.
+        const QByteArray sent = far.read(6);
+        QVERIFY2(sent.size() >= 6 &&
+                     sent == QByteArray("ok").repeated(int(sent.size() + 1) / 2).left(sent.size()),
+                 sent.constData());
         const QString settings = pair.settingsOfA();
         QVERIFY2(settings.contains(QStringLiteral("speed 9600 baud")), qPrintable(settings));
         QVERIFY2(flagSet(settings, QStringLiteral("cstopb")), qPrintable(settings));
@@ -166,8 +170,12 @@ private slots:
                 r.format.parity = quarnel::frame::Parity::None;
             }));
         choosePort(pair.a);
+        // A send has gone and the next one's bytes wait for the far end.
+        auto* link = panel()->findChild<quarnel::serial::SerialLink*>();
+        QVERIFY(link);
+        QSignalSpy sent(link, &quarnel::serial::SerialLink::sent);
         click("Envoyer en boucle");
-        QTest::qWait(500); // a send every 25 ms
+        QTRY_VERIFY_WITH_TIMEOUT(sent.count() >= 1 && link->isSending(), 20000);
         click("Envoyer en boucle");
         QCOMPARE(panel()->message(), QStringLiteral("Boucle arrêtée."));
         QVERIFY(!panel()->isOpen());
@@ -189,9 +197,7 @@ private slots:
         click("Recevoir");
         QVERIFY(pair.settingsOfA().contains(QStringLiteral("speed 9600 baud")));
         auto* rate = named<QComboBox>(window.get(), QStringLiteral("Débit"));
-        QTest::mouseClick(rate->lineEdit(), Qt::LeftButton);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("19200"));
+        user::typeInto(rate, QStringLiteral("19200"));
         QCOMPARE(window->state().request.format.bitRate, 19200u);
         QVERIFY(panel()->isOpen());
         const QString settings = pair.settingsOfA();
@@ -260,9 +266,9 @@ private slots:
         // The atelier goes on: typing still redraws the frames.
         const QString before = window->state().text;
         auto* text = named(window.get(), QStringLiteral("Texte"));
-        QTest::mouseClick(text, Qt::LeftButton);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("!"));
+        user::click(text, {20, 10});
+        user::press(Qt::Key_End, Qt::ControlModifier);
+        user::type(QStringLiteral("!"));
         QCOMPARE(window->state().text, before + QStringLiteral("!"));
     }
 
@@ -288,7 +294,7 @@ private slots:
         click("Envoyer");
         QVERIFY2(panel()->message().startsWith(message), qPrintable(panel()->message()));
         QVERIFY(!panel()->isOpen());
-        QCOMPARE(far.read(1), QByteArray());
+        QVERIFY(pair.sentNothing(far));
     }
 };
 

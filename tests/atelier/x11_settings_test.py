@@ -3,6 +3,7 @@
 started on the private X server, typed into and closed with Alt+F4, then started again without
 options; a settings file of garbage opens on the defaults. Usage: x11_settings_test.py ATELIER"""
 import os
+import random
 import subprocess
 import sys
 import tempfile
@@ -30,7 +31,6 @@ def session(config, *arguments, typed=None):
         window = run("xdotool", "search", "--sync", "--onlyvisible", "--name",
                      "^Atelier de la trame").split()[0]
         run("xdotool", "windowactivate", "--sync", window)
-        time.sleep(0.5)
         text = copied_text()
         if typed:
             key("ctrl+End")
@@ -66,8 +66,10 @@ with tempfile.TemporaryDirectory() as config:
     check(settings(config) == kept, f"second run kept {settings(config)}, not {kept}")
 
     # A settings file that cannot be read opens on the defaults, and is written anew.
+    seed = int(os.environ.get("QUARNEL_SEED", time.time_ns() % 2**32))
+    print(f"garbage settings: seed {seed} (QUARNEL_SEED={seed} draws them again)")
     with open(os.path.join(config, "quarnel", "quarnel-atelier.ini"), "wb") as f:
-        f.write(os.urandom(4096))
+        f.write(random.Random(seed).randbytes(4096))
     text, code = session(config)
     check(code == 0 and text == "Bonjour", f"garbage settings: exit {code}, text {text!r}")
     check(settings(config).get("texte") == "Bonjour" and "debit" not in settings(config),

@@ -43,9 +43,8 @@ private slots:
 };
 
 void ChartPrintTest::initTestCase() {
-    // Nothing may ever reach a real printer.
-    QVERIFY2(PrivatePrintServer::serverSocket().startsWith('/'),
-             "CUPS_SERVER does not name the private server's socket; is the cups fixture on?");
+    const auto missing = PrivatePrintServer::fixtureMissing();
+    QVERIFY2(!missing, qPrintable(missing.value_or(QString())));
     QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), PrivatePrintServer::queue());
 }
 

@@ -2,6 +2,7 @@
 #include "chart_painter.h"
 #include "chart_test_support.h"
 #include "clipboard_copy.h"
+#include "event_order.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -320,7 +321,7 @@ void SignalChartTest::changesRepaintOnceAfterTheHandler() {
     appendSendTrace(chart);
     QCOMPARE(chart.paints, 0);
     QTRY_COMPARE(chart.paints, 1);
-    QTest::qWait(100);
+    QVERIFY(quarnel::test::deliveredSoFar());
     QCOMPARE(chart.paints, 1);
 }
 

@@ -3,6 +3,7 @@
 #include "exercise_set.h"
 #include "test_formats.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 #include <stdexcept>
@@ -279,6 +280,29 @@ TEST(RateExercises, SendersAreTheRealOnesAndTheRateNamedIsTheNearest) {
     EXPECT_EQ(seen.size(), std::size(worked));
 }
 
+// The frames of `values` back to back, one character a half bit, written here from the rule
+// of the line alone (start 0, the data bits b0 first, the parity bit, the stop bits 1): what
+// a student reads off the drawing, made without the model's own frame code.
+std::string lineByHand(const std::vector<std::uint16_t>& values, int dataBits, Parity parity,
+                       int stopHalfBits) {
+    std::string line;
+    for (std::uint16_t v : values) {
+        line += "00";
+        int ones = 0;
+        for (int k = 0; k < dataBits; ++k) {
+            const bool one = (v >> k) & 1;
+            ones += one;
+            line += one ? "11" : "00";
+        }
+        if (parity == Parity::Even)
+            line += ones % 2 ? "11" : "00";
+        else if (parity == Parity::Odd)
+            line += ones % 2 ? "00" : "11";
+        line.append(static_cast<std::size_t>(stopHalfBits), '1');
+    }
+    return line;
+}
+
 TEST(FormatExercises, OnlyCharactersThatTellTheFormatApart) {
     const FrameFormat f8E1 = format(8, Parity::Even, 2);
     // a (0x61) has three ones: its even parity bit is 1, as a second stop bit would be.
@@ -290,7 +314,25 @@ TEST(FormatExercises, OnlyCharactersThatTellTheFormatApart) {
     std::set<std::string> hidden;
     for (const Exercise& e :
          makeChosenExercises(60, 9, ExerciseChoice{{k8E1}, {ExerciseKind::Format}, {}}).exercises) {
-        EXPECT_TRUE(formatIsUnique(e.format, e.values));
+        // The line the exercise shows, and no other shape that could carry its characters
+        // sending that same line.
+        std::string shown;
+        for (const FrameBit& bit : e.bits)
+            shown.append(bit.halfBits, bit.mark ? '1' : '0');
+        EXPECT_EQ(shown,
+                  lineByHand(e.values, e.format.dataBits, e.format.parity, e.format.stopHalfBits));
+        for (int data = kMinDataBits; data <= kMaxDataBits; ++data)
+            for (Parity parity : {Parity::None, Parity::Even, Parity::Odd})
+                for (int stop : {2, 3, 4}) {
+                    const bool same = data == e.format.dataBits && parity == e.format.parity &&
+                                      stop == e.format.stopHalfBits;
+                    const bool fits = std::all_of(e.values.begin(), e.values.end(),
+                                                  [&](std::uint16_t v) { return v >> data == 0; });
+                    if (!same && fits)
+                        EXPECT_NE(lineByHand(e.values, data, parity, stop), shown)
+                            << shortName(e.format) << " read as " << data << " bits, parity "
+                            << static_cast<int>(parity) << ", " << stop << " half stop bits";
+                }
         EXPECT_GE(e.values.size(), 2u);
         EXPECT_LE(e.values.size(), 3u);
         hidden.insert(shortName(e.format));

@@ -1,5 +1,6 @@
 // The VCD and CSV of one frame worked by hand, and numbers that the process locale cannot
 // change.
+#include "french_locale.h"
 #include "line_writers.h"
 
 #include <clocale>
@@ -190,7 +191,8 @@ TEST(Csv, SamplesOfOneFrame) {
 
 // Qt sets the C locale from the environment: a French one must not reach the files.
 TEST(Csv, FrenchDialectWhateverTheProcessLocale) {
-    const bool french = std::setlocale(LC_ALL, "fr_FR.UTF-8") || std::setlocale(LC_ALL, "fr_FR");
+    std::string why;
+    ASSERT_TRUE(test::useFrenchLocale(why)) << why;
     FrameFormat format = oneMegabit8N1();
     format.levels = {LevelKind::Ttl, 3.3};
     const std::uint16_t values[] = {0x55};
@@ -210,8 +212,6 @@ TEST(Csv, FrenchDialectWhateverTheProcessLocale) {
     EXPECT_NE(text.find("\n\"0,000002500\";\"0\";\"0\"\n\"0,000003000\";\"3,3\";\"1\"\n"),
               std::string::npos);
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
-    if (!french)
-        GTEST_LOG_(INFO) << "no French locale on this machine: checked under C only";
 }
 
 // The text between `begin` (found after `from`) and the next `end`, or "" when absent.

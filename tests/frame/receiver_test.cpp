@@ -136,12 +136,23 @@ INSTANTIATE_TEST_SUITE_P(
                      "trame 2 : lu 0x00, parité fausse, bit de stop absent"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A receiver far too slow loses the next start edge: it reads the stop bit inside the next
-// frame's start bit, then takes a falling edge within that frame's data for a start.
+// A receiver far too slow loses its footing, worked by hand. 17280 bit/s against 19200: a tick
+// is 1/14.4 of a sender bit, tick i falls at i/14.4 bits. "UU" in 8E1 after 2 idle bits: 0x55
+// sends 1 0 1 0 1 0 1 0 from b0, parity 0, so frame 1 is [2,3) start, [3,11) data, [11,12)
+// parity, [12,13) stop, and frame 2 the same 11 bits on. The start edge at bit 2 is seen at
+// tick ceil(2 × 14.4) = 29; its samples at ticks 37 + 16k fall at bits 2.57 (start 0), then
+// 3.68 4.79 5.90 7.01 8.13 9.24 10.35 11.46, reading 1 0 1 1 0 1 0 0 = 0x2D (four ones, even
+// parity 0 expected), the parity sample at 12.57 reads the stop bit, 1: wrong, and the stop
+// sample at 13.68 reads frame 2's start bit, 0: absent. Waiting again from space, it sees mark
+// at bit 14 (frame 2's b0) and takes the fall at bit 15 (tick 216) for a start: samples at
+// 15.56 (0), 16.67 17.78 18.89 20.00 21.11 22.22 23.33 24.44 reading 1 0 1 1 0 0 1 1 = 0xCD
+// (five ones, parity 1 expected), then idle mark for parity and stop: both right.
 TEST(Receiver, TenPercentSlowLosesItsFooting) {
-    const auto lines = verdicts({0x55, 0x55}, FrameFormat{}, LineTiming{}, ReceiverRate::fromMismatch(19200, -1000));
-    ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines[0], "trame 1 : lu 0x55 « U », parité juste, bit de stop présent");
+    EXPECT_EQ(
+        verdicts({0x55, 0x55}, FrameFormat{}, LineTiming{},
+                 ReceiverRate::fromMismatch(19200, -1000)),
+        (std::vector<std::string>{"trame 1 : lu 0x2D « - », parité fausse, bit de stop absent",
+                                  "trame 2 : lu 0xCD, parité juste, bit de stop présent"}));
 }
 
 TEST(Verdict, LatinOneCharacterShownOnlyForLatinOne) {

@@ -130,6 +130,22 @@ def wait_for_print_job(before, timeout=20.0):
     return False
 
 
+def wait_until(condition, what, timeout=20.0):
+    deadline = time.monotonic() + timeout
+    while not (found := condition()):
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(0.05)
+    return found
+
+
+def active_window_after(previous, first):
+    """The active window when it is the one keys are meant for: `previous` for the first step,
+    a new one (the dialog the step before opened) after that; None otherwise."""
+    active = run("xdotool", "getactivewindow").strip()
+    return active if (active == previous) == first else None
+
+
 def check_application(name, depends):
     """Starts one desktop entry's program, checks its window, prints once and closes it; returns
     what went wrong."""
@@ -141,8 +157,9 @@ def check_application(name, depends):
     program = subprocess.Popen([program_path], env=env)
     failures = []
     try:
+        # The fonts the window opens are among the files checked below: printing, which draws
+        # with them, comes first.
         window = run("xdotool", "search", "--sync", "--onlyvisible", "--name", title).split()[0]
-        time.sleep(0.5)  # let the first paint open its fonts
 
         wm_class = run("xprop", "-id", window, "WM_CLASS").split("=", 1)[1]
         names = [n.strip().strip('"') for n in wm_class.split(",")]
@@ -156,8 +173,11 @@ def check_application(name, depends):
         # Printing loads the CUPS plugin and libcups: print once so that they are checked too.
         before = print_jobs()
         run("xdotool", "windowactivate", "--sync", window)
+        active = window
         for keys in print_keys:
-            time.sleep(0.5)
+            # The keys go to the window a step before opened, once it has the keyboard.
+            active = wait_until(lambda: active_window_after(active, keys is print_keys[0]),
+                                f"the window for {keys}")
             run("xdotool", "key", "--clearmodifiers", *keys)
         if not wait_for_print_job(before):
             failures.append("no print job reached the private print server")

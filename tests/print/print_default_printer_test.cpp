@@ -118,12 +118,7 @@ private:
 };
 
 void PrintDefaultPrinterTest::initTestCase() {
-    // Nothing may ever reach a real printer: the fixture's private server must be in use.
-    QVERIFY2(PrivatePrintServer::serverSocket().startsWith('/'),
-             "CUPS_SERVER does not name the private server's socket; is the cups fixture on?");
-    QVERIFY2(!PrivatePrintServer::queue().isEmpty() &&
-                 !PrivatePrintServer::outputFolder().isEmpty(),
-             "the cups fixture's environment is missing");
+    VERIFY_NO_FAILURE(PrivatePrintServer::fixtureMissing());
 }
 
 void PrintDefaultPrinterTest::init() {

@@ -10,6 +10,16 @@
 
 namespace quarnel::test {
 
+std::optional<QString> PrivatePrintServer::fixtureMissing() {
+    // Nothing may ever reach a real printer: the fixture's private server must be in use.
+    if (!serverSocket().startsWith('/'))
+        return QStringLiteral(
+            "CUPS_SERVER does not name the private server's socket; is the cups fixture on?");
+    if (queue().isEmpty() || outputFolder().isEmpty())
+        return QStringLiteral("the cups fixture's environment is missing");
+    return std::nullopt;
+}
+
 QString PrivatePrintServer::queue() {
     return qEnvironmentVariable("QUARNEL_PRINT_QUEUE");
 }

@@ -15,6 +15,10 @@ struct CapturedJob {
 
 class PrivatePrintServer {
 public:
+    // What is missing for printing to reach the private server and nothing else, or nothing:
+    // a test that prints fails on it in its initTestCase, never skips (a skip passes in CTest).
+    static std::optional<QString> fixtureMissing();
+
     // Empty when the fixture's environment is missing.
     static QString queue();
     static QString outputFolder();

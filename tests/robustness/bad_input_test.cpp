@@ -2,6 +2,8 @@
 // result or a clear message, and what the window shows stays whole.
 #include "box_answerer.h"
 #include "character_code.h"
+#include "drawn_frame.h"
+#include "event_order.h"
 #include "frame_trace.h"
 #include "hex_megabyte.h"
 #include "letter_list.h"
@@ -121,9 +123,12 @@ private slots:
         QCOMPARE(seriesPoints(), sendTraceOf(u"11000011"));
         QCOMPARE(programme->resultat->text(), code);
         QVERIFY(boxes.texts().isEmpty());
-        // Drawing the window with such fields ends, and shows the trace.
-        const QImage chart = programme->Chart1->grab().toImage();
-        QVERIFY(chart.pixelColor(chart.rect().center()).isValid());
+        // Drawing the window with such fields ends, and shows the frame of C3 with its even
+        // parity 0.
+        const auto drawn = quarnel::test::drawnFrame(programme->Chart1->grab().toImage());
+        QVERIFY(drawn);
+        QCOMPARE(drawn->byte, 0xC3u);
+        QCOMPARE(drawn->parity, 0u);
     }
 
     void unusual_characters_data() {
@@ -251,8 +256,11 @@ private slots:
 
         programme->show();
         QVERIFY(QTest::qWaitForWindowExposed(programme));
-        const QImage chart = programme->Chart1->grab().toImage();
-        QVERIFY(!chart.isNull());
+        // Ten thousand traces drawn over each other show the one frame of "c", 0x63, parity 0.
+        const auto drawn = quarnel::test::drawnFrame(programme->Chart1->grab().toImage());
+        QVERIFY(drawn);
+        QCOMPARE(drawn->byte, 0x63u);
+        QCOMPARE(drawn->parity, 0u);
 
         // Choosing a letter clears the merged line.
         typeInto(programme->liste, QStringLiteral("c"));
@@ -292,7 +300,7 @@ private slots:
                 // Any handler that got through would open a box of its own: answer it.
                 BoxAnswerer nested;
                 clickAndTypeEverywhere();
-                QTest::qWait(50);
+                QVERIFY(quarnel::test::deliveredSoFar());
                 nestedBoxes = nested.texts();
             }
             during = shown();

@@ -349,14 +349,15 @@ found = blocks(receiver_pages)
 compared = 0
 for (number, _, question), (_, _, text) in zip(found["exercises"], found["answers"]):
     sent = re.search(r"envoie .*?\((0x[0-9A-F]+)\) en (\d+) bit/s, (\d) bits de données, (parité paire|parité impaire|sans parité), (\d) bits? de stop", question)
-    rate = re.search(r"trop (?:rapide|lent) : ([\d,]+) bit/s", question)
+    rate = re.search(r"trop (?:rapide|lent) : ([\d\u202f\u00a0 ,]+?) bit/s", question)
     read = re.search(r": (0x[0-9A-F]+)(?: « . »)?(, parité (juste|fausse))?, bit de stop (présent|absent)", text)
     instants = re.search(r"après le front de start : ([\d,· ]+)\.", text)
     check(sent and rate and read and instants, f"receiver {number}: cannot read it: {question!r} {text!r}")
     if not (sent and rate and read and instants):
         continue
     times = [float(t.replace(",", ".")) for t in instants.group(1).split(" · ")]
-    receiver_bit = 1 / (float(rate.group(1).replace(",", ".")) / int(sent.group(2)))  # in sender bits
+    receiver_rate = float(re.sub(r"[\u202f\u00a0 ]", "", rate.group(1)).replace(",", "."))
+    receiver_bit = 1 / (receiver_rate / int(sent.group(2)))  # in sender bits
     if any(math.floor(t) != math.floor(t - receiver_bit / 16 - 0.006) for t in times):
         continue
     compared += 1
@@ -364,7 +365,7 @@ for (number, _, question), (_, _, text) in zip(found["exercises"], found["answer
     vcd = os.path.join(WORK, f"receiver-{number}.vcd")
     run(COMMAND, ["--hex", sent.group(1)[2:], "--debit", sent.group(2), "--donnees", sent.group(3), "--parite", pname,
                   "--stop", sent.group(5), "-o", vcd])
-    sig_rate = str(round(float(rate.group(1).replace(",", "."))))
+    sig_rate = str(round(receiver_rate))
     lines, _ = decode("vcd", vcd, uart_options(sig_rate, sent.group(3), pname, sent.group(5), "lsb"),
                       "rx-data:rx-parity-err:rx-warnings")
     values = [l for l in lines if re.fullmatch(r"[0-9A-F]{2,3}", l)]

@@ -232,7 +232,9 @@ check(len(verdicts) == 8 and
 check(all(v in texts or v.split(" : ", 1)[1] in texts for v in verdicts),
       f"receiver SVG: verdicts missing from {texts}")
 check("Break" in texts, "receiver SVG: no cell for the break")
-check(any("récepteur à 19776 bit/s" in t for t in texts), "receiver SVG: the receiver's rate is not said")
+# Thousands apart by a narrow no-break space, which svg_texts() makes a plain space.
+check(any("récepteur à 19 776 bit/s" in t for t in texts) and "19\u202f776" in open(svg, encoding="utf-8").read(),
+      "receiver SVG: the receiver's rate is not said")
 pdf = make("receiver.pdf", "Bonjour", *errors)
 check(verdicts[7] in pdf_text(pdf), "receiver PDF: the break's verdict is not on the page")
 check(not any(t.startswith("trame ") for t in svg_texts(make("plain.svg", "Bonjour"))),

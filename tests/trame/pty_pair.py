@@ -48,6 +48,13 @@ class PtyPair:
         os.rmdir(self.folder)
 
 
+    def sent_nothing(self, far):
+        """Whether nothing came out of the far end `far` (an End on B) so far: a byte the test
+        writes into end A itself comes out after whatever a program wrote there before it."""
+        marker = b"\xa5"
+        os.write(self.watch, marker)
+        return far.read_for(10, until=lambda data: data.endswith(marker)) == marker
+
     def settings(self):
         """The settings `stty` reads on end A: speed, and each flag as set (True) or cleared."""
         out = subprocess.run(["stty", "-a"], stdin=self.watch, capture_output=True, text=True,
@@ -114,6 +121,21 @@ def start(command, args, stdin=b""):
         given.seek(0)
         return subprocess.Popen([command, *args], stdin=given, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE)
+
+
+def read_lines(process, count, timeout):
+    """The first `count` lines a process started by start() prints, read as they come; fewer
+    when they are not all out within `timeout` seconds or the output ends."""
+    out = b""
+    deadline = time.monotonic() + timeout
+    while out.count(b"\n") < count:
+        left = deadline - time.monotonic()
+        ready, _, _ = select.select([process.stdout], [], [], max(left, 0))
+        chunk = os.read(process.stdout.fileno(), 4096) if ready else b""
+        if not chunk:
+            break
+        out += chunk
+    return out.decode()
 
 
 def finish(process, timeout=20):

@@ -12,7 +12,7 @@ import signal
 import sys
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-from pty_pair import End, PtyPair, finish, interrupt, start
+from pty_pair import End, PtyPair, finish, interrupt, read_lines, start
 from trame_tool import run
 
 COMMAND = sys.argv[1]
@@ -92,15 +92,23 @@ LISTENED = [
      ["trame 1 : lu 0x41 « A », sans parité, bit de stop présent"]),
 ]
 
+# Listened to until its lines are all out, however long a loaded machine takes, then Ctrl+C.
 for options, written, lines in LISTENED:
     name = f"listen {' '.join(options)}"
     with PtyPair() as pair, End(pair.b) as far:
-        process = start(COMMAND, ["--port", pair.a, "--ecouter", "--duree", "1,5", *options])
+        process = start(COMMAND, ["--port", pair.a, "--ecouter", *options])
         pair.wait_until_set()
         far.write(written)
+        printed = read_lines(process, len(lines), 20)
+        interrupt(process)
         status, out, err = finish(process)
         check(status == 0 and err == "", f"{name}: status {status}, {err!r}")
-        check(out.splitlines() == lines, f"{name}: {out!r}")
+        check((printed + out).splitlines() == lines, f"{name}: {printed + out!r}")
+
+# --duree ends the listening by itself, with status 0 and nothing read.
+with PtyPair() as pair:
+    status, out, err = finish(start(COMMAND, ["--port", pair.a, "--ecouter", "--duree", "0,5"]))
+    check((status, out, err) == (0, "", ""), f"listen --duree 0,5: {status}, {out!r}, {err!r}")
 
 # The cable pulled out while the port is in use: the message, status 1, no hang.
 for name, args in [("cut while repeating", ["--repeter", "20", "Bonjour"]),
@@ -132,7 +140,7 @@ for name, options, message in REFUSED:
     with PtyPair() as pair, End(pair.b) as far:
         status, out, err = run(COMMAND, ["--port", pair.a, *options])
         check(status == 1 and message in err, f"{name}: {status}, {err!r}")
-        check(far.read_for(0.3) == b"", f"{name}: bytes were sent")
+        check(pair.sent_nothing(far), f"{name}: bytes were sent")
         check(not pair.settings().get("parmrk"), f"{name}: the port was opened")
 
 status, out, err = run(COMMAND, ["--port", "/dev/quarnel-absent", "x"])
@@ -150,16 +158,20 @@ with PtyPair() as pair:
     status, out, err = finish(listener)
     check(status == 0 and err == "", f"listener after Ctrl+C: {status}, {err!r}")
 
-# A port the account may not open (socat makes its ends 0600 for root): the dialout group.
-if os.geteuid() == 0 and shutil.which("setpriv"):
-    with PtyPair() as pair:
+# A port the account may not open, as the account CI's second run uses is refused one: an
+# ordinary user takes the rights off a port it owns; root, whom no mode stops, runs the command
+# as nobody (socat makes its ends 0600 for root).
+with PtyPair() as pair:
+    if os.geteuid() == 0:
+        check(shutil.which("setpriv") is not None, "forbidden port: setpriv is missing")
         os.chmod(os.path.dirname(pair.a), 0o755)  # the folder open to all, as /dev is
-        status, out, err = run("setpriv", ["--reuid=65534", "--regid=65534", "--clear-groups",
-                                           COMMAND, "--port", pair.a, "x"])
-        check(status == 1 and "ajoutez votre compte au groupe dialout" in err,
-              f"forbidden port: {status}, {err!r}")
-else:
-    print("port interdit : non vérifié (il faut root pour changer de compte)")
+        as_refused = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", COMMAND]
+    else:
+        os.chmod(pair.a, 0)
+        as_refused = [COMMAND]
+    status, out, err = run(as_refused[0], [*as_refused[1:], "--port", pair.a, "x"])
+    check(status == 1 and f"le port {pair.a} n'est pas accessible à votre compte : ajoutez "
+          "votre compte au groupe dialout" in err, f"forbidden port: {status}, {err!r}")
 
 # Usage errors: arguments, message part; status 2.
 USAGE = [

@@ -1,7 +1,9 @@
 // Focus, the tab sequence, buttons pressed from the keyboard and the menu accelerators.
+#include "event_order.h"
 #include "letter_list.h"
 #include "program_fixture.h"
 #include "test_main.h"
+#include "user_input.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -27,11 +29,11 @@ private slots:
                                       "pair",   "resultat", "zoommoins", "zoomplus"};
         QCOMPARE(focusName(), sequence.front());
         for (int step = 1; step <= sequence.size(); ++step) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            user::press(Qt::Key_Tab);
             QCOMPARE(focusName(), sequence[step % sequence.size()]);
         }
         for (int step = sequence.size() - 1; step >= 0; --step) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            user::press(Qt::Key_Backtab);
             QCOMPARE(focusName(), sequence[step]);
         }
     }
@@ -41,11 +43,11 @@ private slots:
         QVERIFY(windows.showActive());
         programme->pair->setText(QStringLiteral("1"));
         programme->binaire->setFocus();
-        QTest::keyClick(programme->binaire, Qt::Key_Tab);          // Button1
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // liste
+        user::press(Qt::Key_Tab); // Button1
+        user::press(Qt::Key_Tab); // liste
         QCOMPARE(programme->liste->lineEdit()->selectedText(),
                  QStringLiteral("Choisir une lettre"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // pair
+        user::press(Qt::Key_Tab); // pair
         QCOMPARE(programme->pair->selectedText(), QStringLiteral("1"));
     }
 
@@ -77,8 +79,8 @@ private slots:
         QSignalSpy moins(programme->zoommoins, &QPushButton::clicked);
         auto* target = programme->findChild<QWidget*>(focus);
         target->setFocus();
-        QWidget* receiver = QApplication::focusWidget();
-        QTest::keyClick(receiver, Qt::Key(key));
+        user::press(Qt::Key(key));
+        QVERIFY(quarnel::test::deliveredSoFar());
         QCOMPARE(envoyer.count() + plus.count() + moins.count(), presses);
     }
 
@@ -103,7 +105,8 @@ private slots:
         // printer or the clipboard by disconnecting them.
         programme->Imprimer->disconnect(programme);
         programme->copier->disconnect(programme);
-        QTest::keyClick(programme, Qt::Key(key), Qt::AltModifier);
+        user::press(Qt::Key(key), Qt::AltModifier);
+        QVERIFY(quarnel::test::deliveredSoFar());
         for (auto [command, spy] : spies) {
             QCOMPARE(spy->count(), command->objectName() == action ? 1 : 0);
             delete spy;

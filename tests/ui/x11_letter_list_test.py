@@ -7,10 +7,9 @@ plays its keys, then reads the list's text and the code field back through the X
 (Ctrl+A, Ctrl+C, read by xclip in another process).
 """
 import sys
-import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-from x11_program import copied_text, key, run, running, type_text
+from x11_program import copied_text, key, run, running, type_text, wait_until
 
 PROGRAM = sys.argv[1]
 
@@ -44,14 +43,16 @@ def window_geometry(window):
 def click_first_item():
     """Clicks the first item of the open list: the program's visible window 161 pixels wide,
     the letter list's width."""
-    for window in run("xdotool", "search", "--onlyvisible", "--class", "quarnel").split():
-        x, y, width, _ = window_geometry(window)
-        if width == 161:
-            run("xdotool", "mousemove", "--sync", str(x + 40), str(y + 6))
-            run("xdotool", "click", "1")
-            time.sleep(0.2)
-            return
-    raise AssertionError("no open list")
+    def open_list():
+        for window in run("xdotool", "search", "--onlyvisible", "--class", "quarnel").split():
+            x, y, width, _ = window_geometry(window)
+            if width == 161:
+                return x, y
+        return None
+
+    x, y = wait_until(open_list, "the open list")
+    run("xdotool", "mousemove", "--sync", str(x + 40), str(y + 6))
+    run("xdotool", "click", "1")
 
 
 def play(steps):
@@ -68,9 +69,9 @@ def check(name, steps, text, code):
     with running(PROGRAM):
         key("Tab", "Tab", "Tab")  # binaire, Envoyer, the list
         play(steps)
-        seen_text = copied_text()
+        seen_text = copied_text(may_be_empty=text == "")
         key("Tab", "Tab")  # pair, resultat
-        seen_code = copied_text()
+        seen_code = copied_text(may_be_empty=code == "")
         assert (seen_text, seen_code) == (text, code), (
             f"{name}: list {seen_text!r}, code {seen_code!r}; expected {text!r}, {code!r}")
 

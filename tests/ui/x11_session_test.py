@@ -52,9 +52,12 @@ def main():
         assert width == 657, f"main window width {width}"
         assert height >= 708, f"main window height {height}"
 
-        # The frame cannot change the window's size.
-        xdotool("windowsize", "--sync", main_window, "900", "900", check=False)
-        time.sleep(0.3)
+        # The frame cannot change the window's size. The window manager takes requests in
+        # order: once a move asked after the resize shows, the resize has been dealt with.
+        x, y, _, _ = geometry(main_window)
+        xdotool("windowsize", main_window, "900", "900", check=False)
+        xdotool("windowmove", main_window, str(x + 7), str(y + 5))
+        wait_until(lambda: geometry(main_window)[:2] != (x, y), "the move asked after the resize")
         assert geometry(main_window)[2:] == (width, height), "main window was resized"
 
         activate(main_window)
@@ -63,9 +66,11 @@ def main():
         help_window = visible_windows("^aide$")[0]
         assert geometry(help_window)[2:] == (400, 600), f"help window {geometry(help_window)}"
 
+        # Aide again raises the help window it has, which becomes the active one: once it is,
+        # the press has been dealt with, and no second window may have come of it.
         activate(main_window)
         xdotool("key", "--clearmodifiers", "alt+a")
-        time.sleep(0.3)
+        wait_until(lambda: xdotool("getactivewindow") == help_window, "Aide to raise the help window")
         assert visible_windows("^aide$") == [help_window], "Aide twice opened a second window"
 
         # Somewhere the window manager would not choose by itself.

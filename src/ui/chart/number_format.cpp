@@ -6,6 +6,10 @@
 
 namespace quarnel {
 
+// The seed window's own rules, not frame::frenchNumber's, because every step differs there: its
+// separators are the desktop's (English ones too), at most three decimals with trailing zeros
+// dropped, halves rounded to the even figure, and NaN and the infinities written out. The
+// window is kept as it has always drawn its axes.
 std::u16string formatNumber(double value, const NumberSeparators& separators) {
     if (std::isnan(value))
         return u"NaN";
