@@ -115,7 +115,8 @@ void FrameView::setContent(std::shared_ptr<const document::HandoutContent> conte
 }
 
 void FrameView::setTextScale(double scale) {
-    textScale_ = std::clamp(scale, 1.0, 3.0);
+    // Up to 3 at a desk; presentation mode on a tall screen goes past it.
+    textScale_ = std::clamp(scale, 1.0, 8.0);
     updateScrollBar();
     viewport()->update();
 }

@@ -30,7 +30,7 @@ public:
     void setContent(std::shared_ptr<const document::HandoutContent> content);
     const document::HandoutContent* content() const { return content_.get(); }
 
-    // How large the labels and lines are drawn: 1 for a desk, up to 3 for the back of a room.
+    // How large the labels and lines are drawn: 1 for a desk, 3 and more for the back of a room.
     void setTextScale(double scale);
     double textScale() const { return textScale_; }
 

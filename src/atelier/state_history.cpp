@@ -47,6 +47,10 @@ StateHistory::Change changeBetween(const AtelierState& before, const AtelierStat
     if (before.text != after.text && a.format == b.format && a.hex == b.hex &&
         a.encoding == b.encoding)
         return Change::Text;
+    frame::FrameFormat sameRate = a.format;
+    sameRate.bitRate = b.format.bitRate;
+    if (a.format.bitRate != b.format.bitRate && sameRate == b.format && before.text == after.text)
+        return Change::Rate;
     if (before.mismatchHundredths != after.mismatchHundredths ||
         before.receiverRate != after.receiverRate)
         return Change::Receiver;

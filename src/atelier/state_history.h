@@ -7,12 +7,13 @@
 
 namespace quarnel::atelier {
 
-// "Annuler" and "Rétablir": the states the lesson went through, one step a change. Typing, the
-// receiver's slider, a physical line's field dragged and the bytes of one reception each make
-// one step however many changes they take, as long as nothing else comes between.
+// "Annuler" and "Rétablir": the states the lesson went through, one step a change. Typing, a
+// rate typed or stepped through, the receiver's slider, a physical line's field dragged and
+// the bytes of one reception each make one step however many changes they take, as long as
+// nothing else comes between.
 class StateHistory {
 public:
-    enum class Change { Text, Format, Receiver, Physical, Errors, Received };
+    enum class Change { Text, Rate, Format, Receiver, Physical, Errors, Received };
 
     // `before` is the state a change of this kind left.
     void record(const AtelierState& before, Change change);

@@ -74,6 +74,28 @@ private slots:
         QCOMPARE(optionsOf(atelier::loadSettings()), optionsOf(hex));
     }
 
+    // How the window was shown comes back as it was left; values it could not have written
+    // keep their defaults, each on its own.
+    void viewSettingsReadBack() {
+        atelier::ViewSettings view;
+        view.presentation = true;
+        view.fullScreen = true;
+        view.textScale = 2.25;
+        view.deskBits = 37.5;
+        view.presentationBits = 13;
+        view.port = QStringLiteral("/dev/ttyUSB0");
+        view.loopMs = 250;
+        atelier::saveSettings(AtelierState{}, view);
+        QVERIFY(atelier::loadViewSettings() == view);
+
+        writeSettingsFile("[affichage]\npresentation=peut-etre\ntaille-texte=9\nbits-vus=-4\n"
+                          "periode-boucle=0\nport=/dev/ttyACM0\nplein-ecran=true\n");
+        atelier::ViewSettings expected;
+        expected.port = QStringLiteral("/dev/ttyACM0");
+        expected.fullScreen = true;
+        QVERIFY(atelier::loadViewSettings() == expected);
+    }
+
     void unreadableValuesGiveTheDefaults_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("expected"); // the options that stand
