@@ -312,7 +312,6 @@ private slots:
         QFETCH(int, role);
         QFETCH(int, dataIndex);
         QFETCH(QStringList, options);
-        FrameView* view = window->frameView();
         const std::size_t cell = cellOf(*window, 1, quarnel::frame::BitRole(role), dataIndex);
         QVERIFY(cell < window->content()->cells.size());
         clickCell(*window, cell);

@@ -328,10 +328,11 @@ TEST(FormatExercises, OnlyCharactersThatTellTheFormatApart) {
                                       stop == e.format.stopHalfBits;
                     const bool fits = std::all_of(e.values.begin(), e.values.end(),
                                                   [&](std::uint16_t v) { return v >> data == 0; });
-                    if (!same && fits)
+                    if (!same && fits) {
                         EXPECT_NE(lineByHand(e.values, data, parity, stop), shown)
                             << shortName(e.format) << " read as " << data << " bits, parity "
                             << static_cast<int>(parity) << ", " << stop << " half stop bits";
+                    }
                 }
         EXPECT_GE(e.values.size(), 2u);
         EXPECT_LE(e.values.size(), 3u);
