@@ -22,6 +22,11 @@ inline const QColor kIdleFill(240, 240, 240);
 // DejaVu Sans at a size in points: the font every page of the command is set in.
 QFont pageFont(int size, bool bold = false);
 
+// Throws OutputError when no font installed can draw the pages' text: a PDF or a PNG drawn so
+// would hold empty boxes where the words go (an SVG leaves its text to the program that opens
+// it).
+void requirePageFont();
+
 // 1, 2 or 5 times a power of ten: the smallest such step not below `least`.
 double niceStep(double least);
 
@@ -38,7 +43,7 @@ void renderPages(QPagedPaintDevice& device, int pageCount,
 
 // A4 pages drawn one by one into a PDF by `render(painter, page)`, whose painter counts in
 // points from the page's top left corner.
-void writePdfPages(QIODevice& device, const QString& title, QPageLayout::Orientation orientation, int pageCount,
-                   const std::function<void(QPainter&, int)>& render);
+void writePdfPages(QIODevice& device, const QString& title, QPageLayout::Orientation orientation,
+                   int pageCount, const std::function<void(QPainter&, int)>& render);
 
 } // namespace quarnel::document

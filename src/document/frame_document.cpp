@@ -28,7 +28,8 @@ std::string sizeText(std::uint64_t bytes) {
 
 } // namespace
 
-std::vector<std::uint16_t> frameValues(const frame::FrameRequest& request, const std::string& text) {
+std::vector<std::uint16_t> frameValues(const frame::FrameRequest& request,
+                                       const std::string& text) {
     return request.hex ? frame::hexValues(text, request.format.dataBits)
                        : frame::textValues(text, request.encoding, request.format.dataBits);
 }
@@ -103,7 +104,8 @@ void checkHandoutSize(frame::OutputKind kind, std::size_t frames) {
                                 " (les formats vcd, csv et json n'ont pas cette limite)");
 }
 
-void checkOutputSize(const frame::FrameRequest& request, frame::OutputKind kind, std::size_t frames) {
+void checkOutputSize(const frame::FrameRequest& request, frame::OutputKind kind,
+                     std::size_t frames) {
     std::uint64_t bytes = 0;
     std::string remedy = "raccourcissez le texte";
     switch (kind) {
@@ -124,10 +126,17 @@ void checkOutputSize(const frame::FrameRequest& request, frame::OutputKind kind,
     default:
         return;
     }
-    if (bytes > frame::kMaxOutputBytes)
-        throw OutputError("le fichier ferait jusqu'à " + sizeText(bytes) +
-                           ", plus que la limite de " + sizeText(frame::kMaxOutputBytes) +
-                           " ; rien n'a été écrit : " + remedy);
+    if (bytes <= frame::kMaxOutputBytes)
+        return;
+    std::string size = sizeText(bytes);
+    std::string limit = sizeText(frame::kMaxOutputBytes);
+    // Just above the limit, both round to "2 Gio": the bytes tell them apart.
+    if (size == limit) {
+        size = std::to_string(bytes) + " octets";
+        limit += " (" + std::to_string(frame::kMaxOutputBytes) + " octets)";
+    }
+    throw OutputError("le fichier ferait jusqu'à " + size + ", plus que la limite de " + limit +
+                      " ; rien n'a été écrit : " + remedy);
 }
 
 void writeFrameDocument(const frame::FrameRequest& request, frame::OutputKind kind,
@@ -145,6 +154,8 @@ void writeFrameDocument(const frame::FrameRequest& request, frame::OutputKind ki
     }
     DeviceStreamBuffer buffer(device);
     std::ostream out(&buffer);
+    // The buffer's OutputError, handed on: a full disk stops the writer at once.
+    out.exceptions(std::ios::badbit);
     const std::string title = frame::describe(request.format);
     switch (kind) {
     case frame::OutputKind::Vcd:
@@ -169,8 +180,6 @@ void writeFrameDocument(const frame::FrameRequest& request, frame::OutputKind ki
         break;
     }
     out.flush();
-    if (!out)
-        throw OutputError("l'écriture a échoué (disque plein ?) ; rien n'a été écrit");
 }
 
 } // namespace quarnel::document

@@ -46,7 +46,7 @@ double step(const QString& option, const QString& given, std::optional<double> v
 
 double divisions(const QString& option, const QString& given, double most) {
     const std::optional<double> value = decimal(given);
-    if (!value || !std::isfinite(*value) || *value < 0 || *value > most)
+    if (!value || *value < 0 || *value > most)
         throw BadValue{QStringLiteral("--%1 : %2 n'est pas un nombre de divisions de 0 à %3")
                            .arg(option, quoted(given), QString::number(most, 'f', 0))};
     return *value;

@@ -6,6 +6,7 @@
 #include "output_file.h"
 #include "port_run.h"
 #include "receiver.h"
+#include "standard_streams.h"
 #include "trame_options.h"
 
 #include <QGuiApplication>
@@ -38,10 +39,22 @@ void keepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& messa
 }
 
 void printError(const std::string& message) {
-    std::fputs(("quarnel-trame : " + message + "\n").c_str(), stderr);
+    system::writeAll(2, "quarnel-trame : " + message + "\n");
+}
+
+// What the command prints: 0, or 1 and the reason when standard output refused it.
+int print(const std::string& text) {
+    if (const auto failure = system::writeStandardOutput(text)) {
+        printError(*failure);
+        return kBadInput;
+    }
+    return 0;
 }
 
 std::string readStandardInput() {
+    if (system::standardStreamClosed(0))
+        throw InputRefused(
+            "l'entrée standard est fermée : donnez le texte ou redirigez un fichier");
     std::string text;
     char buffer[1 << 16];
     std::size_t count;
@@ -66,33 +79,37 @@ void printVerdicts(const TrameRequest& request, const std::vector<std::uint16_t>
         request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1});
     std::size_t number = 0;
     std::string lines;
+    const auto flush = [&lines] {
+        if (const auto failure = system::writeStandardOutput(lines))
+            throw OutputError(*failure);
+        lines.clear();
+    };
     frame::receive(
         values, request.format, request.timing, rate,
         [&](const frame::ReceivedFrame& received) {
             lines += frame::verdictLine(++number, received, request.format, request.encoding);
             lines += '\n';
-            if (lines.size() > (1u << 16)) {
-                std::fwrite(lines.data(), 1, lines.size(), stdout);
-                lines.clear();
-            }
+            if (lines.size() > (1u << 16))
+                flush();
         },
         request.physical);
-    std::fwrite(lines.data(), 1, lines.size(), stdout);
-    std::fflush(stdout);
+    flush();
 }
 
 } // namespace
 
 int run(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const ParsedArguments parsed = parseArguments(arguments);
+    const CommandLine line(argc, argv);
+    const ParsedArguments parsed = parseArguments(line.arguments());
+    if (const auto undecodable = line.undecodable(
+            parsed.outcome == ParsedArguments::Outcome::Run ? parsed.request.text : QString())) {
+        printError(undecodable->toStdString());
+        return kUsageError;
+    }
     switch (parsed.outcome) {
     case ParsedArguments::Outcome::Help:
     case ParsedArguments::Outcome::Version:
-        std::fputs(parsed.message.toStdString().c_str(), stdout);
-        return 0;
+        return print(parsed.message.toStdString());
     case ParsedArguments::Outcome::UsageError:
         printError(parsed.message.toStdString());
         return kUsageError;
@@ -100,10 +117,8 @@ int run(int argc, char** argv) {
         break;
     }
     const TrameRequest& request = parsed.request;
-    if (request.task == TrameRequest::Task::Tolerance) {
-        std::fputs((frame::describeTolerance(request.format) + "\n").c_str(), stdout);
-        return 0;
-    }
+    if (request.task == TrameRequest::Task::Tolerance)
+        return print(frame::describeTolerance(request.format) + "\n");
     qInstallMessageHandler(keepQtQuiet);
     if (request.task == TrameRequest::Task::Listen)
         return listenOnPort(request, argc, argv);
@@ -122,8 +137,9 @@ int run(int argc, char** argv) {
             output.commit();
             return 0;
         }
+        // The argument's own bytes: one that is not UTF-8 is refused as standard input's are.
         const std::string text =
-            request.text == QLatin1String("-") ? readStandardInput() : request.text.toStdString();
+            request.text == QLatin1String("-") ? readStandardInput() : line.bytes(request.text);
         if (text.empty())
             throw InputRefused(request.text == QLatin1String("-")
                                    ? "l'entrée standard est vide : il n'y a rien à envoyer"
