@@ -1,14 +1,15 @@
 #include "atelier_settings.h"
 #include "atelier_window.h"
-#include "start_options.h"
-
+#include "display_start.h"
 #include "picture_files.h"
 #include "resource_paths.h"
+#include "start_options.h"
 
 #include <QApplication>
 #include <QHashSeed>
 #include <QPixmap>
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv) {
     // The same bytes as quarnel-trame in every PDF saved: Qt orders a PDF's fonts by hash.
@@ -26,10 +27,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    std::optional<quarnel::platform::DisplayStart> displayStart(std::in_place, "quarnel-atelier");
     QApplication application(argc, argv);
+    displayStart.reset();
     // The main window's dial: the menu's icon, and the one the window shows.
-    QApplication::setWindowIcon(QPixmap::fromImage(
-        quarnel::resources::readPicture(quarnel::resources::applicationIcon)));
+    QApplication::setWindowIcon(
+        QPixmap::fromImage(quarnel::resources::readPicture(quarnel::resources::applicationIcon)));
     quarnel::atelier::AtelierWindow window;
     // A command line says what to show; without one, the teacher finds the last session.
     window.setState(argc > 1 ? std::get<quarnel::atelier::AtelierState>(options)
