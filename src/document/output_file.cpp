@@ -143,10 +143,17 @@ OutputFile::OutputFile(const QString& path) : path_(path) {
         // A device, a pipe or a terminal is written as it is: a file renamed over it would
         // replace it.
         if (!S_ISREG(found.st_mode)) {
-            const int descriptor = ::open(given.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            // Opened without waiting: a FIFO nobody reads, a terminal line without its carrier
+            // would hold the command for ever.
+            const int descriptor =
+                ::open(given.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+            if (descriptor < 0 && errno == ENXIO && S_ISFIFO(found.st_mode))
+                throw OutputError("impossible d'écrire " + name +
+                                  " : aucun programme ne lit ce tube (FIFO)");
             if (descriptor < 0)
                 throw OutputError("impossible d'écrire " + name + " : " +
                                   system::failureReason(errno));
+            ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
             inPlace(descriptor, true, failedInPlace);
             return;
         }

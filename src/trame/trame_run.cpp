@@ -1,6 +1,7 @@
 #include "trame_run.h"
 
 #include "exercise_sheet.h"
+#include "failure_reason.h"
 #include "frame_document.h"
 #include "number_text.h"
 #include "output_file.h"
@@ -64,7 +65,8 @@ std::string readStandardInput() {
             throw InputRefused("l'entrée standard dépasse 16 Mio : découpez le texte");
     }
     if (std::ferror(stdin))
-        throw InputRefused("l'entrée standard n'a pas pu être lue");
+        throw InputRefused("l'entrée standard n'a pas pu être lue : " +
+                           system::failureReason(errno));
     // `echo Bonjour |` ends the text with a line break that nobody means to send.
     if (text.ends_with("\r\n"))
         text.resize(text.size() - 2);

@@ -1,10 +1,10 @@
 #include "application.h"
 #include "display_start.h"
 #include "program_windows.h"
+#include "standard_streams.h"
 
 #include <cstring>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -21,8 +21,12 @@ constexpr char kHelp[] =
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
-            return ::write(1, kHelp, sizeof kHelp - 1) == ssize_t(sizeof kHelp - 1) ? 0 : 1;
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            const auto failure = quarnel::system::writeStandardOutput(kHelp);
+            if (failure)
+                quarnel::system::writeAll(2, "quarnel : " + *failure + "\n");
+            return failure ? 1 : 0;
+        }
     std::optional<quarnel::platform::DisplayStart> displayStart(std::in_place, "quarnel");
     quarnel::Application application(argc, argv);
     displayStart.reset();

@@ -39,6 +39,15 @@ for program, path in PROGRAMS.items():
         failures.append(f"{program} --help: status {result.returncode}, {out[:80]!r}, "
                         f"{result.stderr[:200]!r}")
 
+# Help that cannot be written is said too.
+with open("/dev/full", "wb") as full:
+    result = subprocess.run([PROGRAMS["quarnel"], "--help"], env=console, stdout=full,
+                            stderr=subprocess.PIPE, timeout=60)
+err = result.stderr.decode("utf-8", "replace")
+if result.returncode != 1 or err != ("quarnel : la sortie standard n'a pas pu être écrite : le "
+                                     "disque est plein\n"):
+    failures.append(f"quarnel --help on a full disk: status {result.returncode}, {err!r}")
+
 for failure in failures:
     print("FAIL:", failure)
 sys.exit(1 if failures else 0)

@@ -97,6 +97,21 @@ result = subprocess.run([COMMAND, "A", "-o", "/dev/stdout"], capture_output=True
 check(result.returncode == 0 and result.stdout == expected,
       f"-o /dev/stdout into a pipe: status {result.returncode}, {len(result.stdout)} bytes")
 
+# A FIFO that nobody reads: said at once, where the command waited for a reader for ever.
+folder = fresh("fifo")
+os.mkfifo(os.path.join(folder, "tube"))
+status, out, err = run(COMMAND, ["A", "-o", os.path.join(folder, "tube"), "--format", "vcd"])
+check(status == 1 and said(err, "tube » : aucun programme ne lit ce tube (FIFO)"),
+      f"FIFO without a reader: status {status}, {err!r}")
+# Standard input that cannot be read.
+directory = os.open(folder, os.O_RDONLY)
+result = subprocess.run([COMMAND, "-", "-o", os.path.join(folder, "out.vcd")], stdin=directory,
+                        capture_output=True, timeout=60)
+os.close(directory)
+err = result.stderr.decode("utf-8", "replace")
+check(result.returncode == 1 and said(err, "l'entrée standard n'a pas pu être lue : c'est un dossier"),
+      f"standard input a folder: status {result.returncode}, {err!r}")
+
 # Files that cannot be put in place: the reason, and the old file whole.
 folder = fresh("refused")
 long_name = os.path.join(folder, "t" * 300 + ".vcd")
