@@ -14,6 +14,8 @@ packages=(
   # the serial port of quarnel-trame and the atelier (Debian's libqt6serialport6-dev is this
   # package's other name, which dpkg does not report installed)
   qt6-serialport-dev
+  # Qt's own dialogs (print, files, message boxes) in French
+  qt6-translations-l10n
   # fonts the layout is measured with
   fonts-wine fonts-liberation fonts-dejavu-core fontconfig
   # tests: an X server, a window manager, input, clipboard, screenshots, printing

@@ -2,6 +2,7 @@
 #include "atelier_window.h"
 #include "display_start.h"
 #include "picture_files.h"
+#include "qt_french.h"
 #include "resource_paths.h"
 #include "start_options.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     std::optional<quarnel::platform::DisplayStart> displayStart(std::in_place, "quarnel-atelier");
     QApplication application(argc, argv);
     displayStart.reset();
+    quarnel::platform::loadQtFrench(application);
     // The main window's dial: the menu's icon, and the one the window shows.
     QApplication::setWindowIcon(
         QPixmap::fromImage(quarnel::resources::readPicture(quarnel::resources::applicationIcon)));

@@ -69,18 +69,29 @@ QString helpLine(const OptionSpec& option) {
 std::optional<QString> parseError(QCommandLineParser& parser, const QStringList& arguments) {
     if (parser.parse(arguments))
         return std::nullopt;
+    const auto dashed = [](const QString& name) {
+        return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    };
     if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
-        return QStringLiteral("option inconnue : %1%2 (voir --help)")
-            .arg(unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
-                 unknown.first());
-    // The parser's other refusal is an option given without its value; its English
-    // message names the option between single quotes.
-    const QString error = parser.errorText();
-    const qsizetype open = error.indexOf(QLatin1Char('\''));
-    const qsizetype close = error.indexOf(QLatin1Char('\''), open + 1);
-    const QString option =
-        open >= 0 && close > open ? error.mid(open + 1, close - open - 1) : QString();
-    return QStringLiteral("l'option %1 attend une valeur (voir --help)").arg(quoted(option));
+        return QStringLiteral("option inconnue : %1 (voir --help)").arg(dashed(unknown.first()));
+    // The parser's other refusals are a switch given a value ("--help=3") and a value missing
+    // after the last option. It words them in English, or in French once Qt's translations
+    // are loaded: which option it was comes from what it found instead. A switch keeps no
+    // value, so "--name=…" found with none is the switch given one.
+    const QStringList found = parser.optionNames();
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--"))
+            break;
+        if (!argument.startsWith(QLatin1Char('-')) || !argument.contains(QLatin1Char('=')))
+            continue;
+        const QString name = argument.section(QLatin1Char('='), 0, 0)
+                                 .remove(0, argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        if (found.contains(name) && parser.values(name).isEmpty())
+            return QStringLiteral("l'option %1 ne prend pas de valeur (voir --help)")
+                .arg(quoted(dashed(name)));
+    }
+    return QStringLiteral("l'option %1 attend une valeur (voir --help)")
+        .arg(quoted(found.isEmpty() ? arguments.last() : dashed(found.last())));
 }
 
 QString tooManyTextsMessage(qsizetype given) {

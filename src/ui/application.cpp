@@ -2,6 +2,7 @@
 
 #include "application_title.h"
 #include "picture_files.h"
+#include "qt_french.h"
 #include "resource_paths.h"
 #include "window_fonts.h"
 
@@ -16,6 +17,7 @@ Application::Application(int& argc, char** argv)
     setWindowIcon(QPixmap::fromImage(resources::readPicture(resources::applicationIcon)));
     setQuitOnLastWindowClosed(false);
     loadWindowFonts();
+    platform::loadQtFrench(*this);
 }
 
 void Application::setMainWindow(QWidget* window) {

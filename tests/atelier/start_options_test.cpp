@@ -1,9 +1,10 @@
 // quarnel-atelier's command line against quarnel-trame's: the same options give the same
 // frames, and a wrong one the same French message.
-#include "state_vcd.h"
 #include "frame_document.h"
+#include "qt_french.h"
 #include "start_options.h"
 #include "state_request.h"
+#include "state_vcd.h"
 #include "trame_process.h"
 
 #include <QBuffer>
@@ -159,6 +160,41 @@ private slots:
         const auto parsed = atelier::parseStartOptions({"quarnel-atelier", "--debit", "300"});
         QVERIFY(std::holds_alternative<AtelierState>(parsed));
         QCOMPARE(std::get<AtelierState>(parsed).text, AtelierState{}.text);
+    }
+
+    // The parser's own words change with Qt's translations: the refusals must not. Hand-written,
+    // since the command parses before it has any translation to load. Last: the translations
+    // stay loaded.
+    void refusalsStayWithQtInFrench_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a value missing at the end")
+            << QStringList{"a", "--donnees"}
+            << "l'option « --donnees » attend une valeur (voir --help)";
+        QTest::newRow("a short option's value missing")
+            << QStringList{"-h=2"} << "l'option « -h » ne prend pas de valeur (voir --help)";
+        QTest::newRow("a switch given a value, an option after it")
+            << QStringList{"--hex=oui", "--debit", "300", "41"}
+            << "l'option « --hex » ne prend pas de valeur (voir --help)";
+        QTest::newRow("an empty value is a value")
+            << QStringList{"--hex", "--debit=", "41"}
+            << "--debit : «  » n'est pas un nombre entier (débit en bit/s de 1 à 10000000)";
+        QTest::newRow("unknown") << QStringList{"--vitesse", "3"}
+                                 << "option inconnue : --vitesse (voir --help)";
+        QTest::newRow("unknown short") << QStringList{"-x"} << "option inconnue : -x (voir --help)";
+    }
+
+    void refusalsStayWithQtInFrench() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        QVERIFY2(platform::loadQtFrench(*QCoreApplication::instance()),
+                 "Qt's French translations are not installed (qt6-translations-l10n)");
+        // The parser does speak French now: otherwise this test would prove nothing.
+        QCOMPARE(QCoreApplication::translate("QCommandLineParser", "Missing value after '%1'."),
+                 QStringLiteral("Valeur manquante après \"%1\"."));
+        const auto parsed = atelier::parseStartOptions(QStringList{"quarnel-atelier"} + options);
+        QVERIFY(std::holds_alternative<atelier::StartError>(parsed));
+        QCOMPARE(std::get<atelier::StartError>(parsed).message, message);
     }
 
 private:

@@ -23,6 +23,8 @@ CASES = [
      "option inconnue : --vitesse"),
     ("option without its value", ["a", "-o", "OUT.vcd", "--debit"], None, 2,
      "l'option « --debit » attend une valeur"),
+    ("switch given a value", ["--hex=oui", "41", "-o", "OUT.vcd"], None, 2,
+     "l'option « --hex » ne prend pas de valeur"),
     ("rate 0", ["--debit", "0", "a", "-o", "OUT.vcd"], None, 2, "--debit : « 0 » est hors limites"),
     ("negative rate", ["--debit=-9600", "a", "-o", "OUT.vcd"], None, 2,
      "--debit : « -9600 » est hors limites"),
