@@ -1,6 +1,7 @@
 #include "scope_options.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 #include <span>
 
@@ -64,6 +65,15 @@ QString numberWord(double value, std::span<const Unit> units) {
     return {};
 }
 
+// "2,25", "9170000123": a place in divisions as given, every digit kept, so that the command
+// copied shows the very screen.
+QString exactNumber(double value) {
+    char digits[400];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+    return QString::fromLatin1(digits, end.ptr - digits)
+        .replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 } // namespace
 
 void readScopeOptions(const QCommandLineParser& parser, frame::FrameRequest& request) {
@@ -105,9 +115,9 @@ QStringList scopeOptionWords(const frame::ScopeSettings& settings) {
     if (settings.voltsPerDiv > 0)
         words << QStringLiteral("--volts-div") << numberWord(settings.voltsPerDiv, kBareNumber);
     if (settings.triggerDiv != defaults.triggerDiv)
-        words << QStringLiteral("--declenchement") << numberWord(settings.triggerDiv, kBareNumber);
+        words << QStringLiteral("--declenchement") << exactNumber(settings.triggerDiv);
     if (settings.shiftDivs != defaults.shiftDivs)
-        words << QStringLiteral("--decalage") << numberWord(settings.shiftDivs, kBareNumber);
+        words << QStringLiteral("--decalage") << exactNumber(settings.shiftDivs);
     return words;
 }
 
