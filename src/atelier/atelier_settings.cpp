@@ -2,6 +2,7 @@
 
 #include "frame_options.h"
 #include "scope_options.h"
+#include "settings_file.h"
 #include "start_options.h"
 
 #include <QSettings>
@@ -11,13 +12,14 @@ namespace quarnel::atelier {
 namespace {
 
 const QString kTextKey = QStringLiteral("texte");
-const QString kOrganization = QStringLiteral("quarnel");
-const QString kApplication = QStringLiteral("quarnel-atelier");
 
 } // namespace
 
 AtelierState loadSettings() {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, kOrganization, kApplication);
+    const std::optional<QString> path = settingsPath();
+    if (!path || !settingsSetAside(*path).isEmpty())
+        return AtelierState{};
+    QSettings settings(*path, QSettings::IniFormat);
     // Each value kept is read as the start option of its name, by the same rules, on top of
     // those read before it: one that the options refuse is left out, the others stand.
     const QStringList program{QStringLiteral("quarnel-atelier")};
@@ -49,13 +51,14 @@ AtelierState loadSettings() {
     return state;
 }
 
-void saveSettings(const AtelierState& state) {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, kOrganization, kApplication);
+std::optional<QString> saveSettings(const AtelierState& state) {
+    SettingsWriter file;
+    QSettings& settings = file.settings();
     settings.clear();
     settings.setValue(kTextKey, state.text);
     for (const OptionArgument& option : stateOptions(state))
         settings.setValue(option.name, option.isSwitch ? QStringLiteral("true") : option.value);
-    settings.sync();
+    return file.commit();
 }
 
 } // namespace quarnel::atelier

@@ -45,6 +45,13 @@ std::optional<QString> CommandLine::undecodable(const QString& text) const {
     return std::nullopt;
 }
 
+std::optional<QString> CommandLine::undecodableText(const QString& text) const {
+    const std::string given = bytes(text);
+    if (const std::optional<std::size_t> at = frame::invalidUtf8At(given))
+        return QString::fromStdString(frame::invalidUtf8Message("le texte", given, *at));
+    return std::nullopt;
+}
+
 QString quoted(const QString& text) {
     return QStringLiteral("« %1 »").arg(text);
 }

@@ -29,6 +29,9 @@ public:
     // The refusal of the first argument that is not UTF-8, other than `text` (the text to
     // send, which the frame model refuses itself with the byte's place); none when all are.
     std::optional<QString> undecodable(const QString& text) const;
+    // The frame model's refusal of the text when its bytes are not UTF-8, for a program that
+    // takes the text as a QString.
+    std::optional<QString> undecodableText(const QString& text) const;
 
 private:
     QStringList arguments_;
