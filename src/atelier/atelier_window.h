@@ -19,6 +19,8 @@ class QToolButton;
 
 namespace quarnel::atelier {
 
+class BackgroundWork;
+class ContentWork;
 class ErrorPanel;
 class FormatPanel;
 class FrameView;
@@ -46,6 +48,8 @@ public:
     // could be drawn.
     std::shared_ptr<const document::HandoutContent> content() const { return content_; }
     bool framesCurrent() const { return framesCurrent_; }
+    // The state's frames are being worked out beside the window (a long noisy line).
+    bool framesPending() const;
 
     FrameView* frameView() const { return view_; }
     // The oscilloscope's tab, built the first time it is asked for.
@@ -68,6 +72,8 @@ private:
     void buildMenus();
     void controlsChanged();
     void recompute();
+    void showContent(std::shared_ptr<const document::HandoutContent> content);
+    void showNoFrames();
     void cellActivated(std::size_t cell);
     void clearErrors();
     void showStatus();
@@ -84,6 +90,8 @@ private:
     AtelierState state_;
     std::shared_ptr<const document::HandoutContent> content_;
     bool framesCurrent_ = false;
+    ContentWork* contentWork_ = nullptr; // works the content out, beside the window when long
+    BackgroundWork* saveWork_ = nullptr; // writes a long file beside the window
 
     TextPanel* textPanel_;
     FormatPanel* formatPanel_;

@@ -4,7 +4,10 @@
 #include "line_writers.h"
 #include "number_text.h"
 #include "output_file.h"
+#include "receiver.h"
+#include "vector_state.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace quarnel::document {
@@ -62,7 +65,8 @@ QStringList frameLabels(const frame::FrameRequest& request, const std::string& t
 }
 
 HandoutContent handoutContent(const frame::FrameRequest& request, const std::string& text,
-                              const std::vector<std::uint16_t>& values) {
+                              const std::vector<std::uint16_t>& values, const Progress& progress) {
+    system::clearUpperVectorState();
     HandoutContent content;
     const QString shown =
         request.hex ? QStringLiteral("Valeurs %1").arg(QString::fromStdString(text).simplified())
@@ -84,6 +88,10 @@ HandoutContent handoutContent(const frame::FrameRequest& request, const std::str
     if (request.receiver || errorsSent || request.physical) {
         content.receiverRate =
             request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1});
+        // Reading the line is the long part (a noisy physical line draws at every tick): its
+        // progress is where the receiver stands on the line.
+        const double lineEnd =
+            static_cast<double>(frame::lineHalfBits(values.size(), request.format, request.timing));
         frame::receive(
             values, request.format, request.timing, *content.receiverRate,
             [&](const frame::ReceivedFrame& received) {
@@ -91,7 +99,9 @@ HandoutContent handoutContent(const frame::FrameRequest& request, const std::str
                 content.verdicts << QString::fromStdString(frame::verdictLine(
                     content.received.size(), received, request.format, request.encoding));
             },
-            request.physical);
+            request.physical,
+            progress ? [&](double halfBits) { progress(std::min(1.0, halfBits / lineEnd)); }
+                     : std::function<void(double)>());
     }
     return content;
 }
@@ -104,30 +114,32 @@ void checkHandoutSize(frame::OutputKind kind, std::size_t frames) {
                                 " (les formats vcd, csv et json n'ont pas cette limite)");
 }
 
-void checkOutputSize(const frame::FrameRequest& request, frame::OutputKind kind,
-                     std::size_t frames) {
-    std::uint64_t bytes = 0;
-    std::string remedy = "raccourcissez le texte";
+std::uint64_t outputBytesAtMost(const frame::FrameRequest& request, frame::OutputKind kind,
+                                std::size_t frames) {
     switch (kind) {
     case frame::OutputKind::Vcd:
-        bytes = frame::vcdBytesAtMost(frames, request.format, request.timing, request.physical);
-        break;
+        return frame::vcdBytesAtMost(frames, request.format, request.timing, request.physical);
     case frame::OutputKind::Csv:
     case frame::OutputKind::CsvFrench:
-        bytes = frame::csvBytesAtMost(frames, request.format, request.timing, request.sampleRate,
-                                      kind == frame::OutputKind::Csv ? frame::CsvDialect::Point
-                                                                     : frame::CsvDialect::French,
-                                      request.physical);
-        remedy = "baissez --frequence ou raccourcissez le texte";
-        break;
+        return frame::csvBytesAtMost(frames, request.format, request.timing, request.sampleRate,
+                                     kind == frame::OutputKind::Csv ? frame::CsvDialect::Point
+                                                                    : frame::CsvDialect::French,
+                                     request.physical);
     case frame::OutputKind::WaveJson:
-        bytes = frame::waveJsonBytesAtMost(frames, request.format, request.timing);
-        break;
+        return frame::waveJsonBytesAtMost(frames, request.format, request.timing);
     default:
-        return;
+        return 0;
     }
+}
+
+void checkOutputSize(const frame::FrameRequest& request, frame::OutputKind kind,
+                     std::size_t frames) {
+    const std::uint64_t bytes = outputBytesAtMost(request, kind, frames);
     if (bytes <= frame::kMaxOutputBytes)
         return;
+    const bool csv = kind == frame::OutputKind::Csv || kind == frame::OutputKind::CsvFrench;
+    const std::string remedy =
+        csv ? "baissez --frequence ou raccourcissez le texte" : "raccourcissez le texte";
     std::string size = sizeText(bytes);
     std::string limit = sizeText(frame::kMaxOutputBytes);
     // Just above the limit, both round to "2 Gio": the bytes tell them apart.
@@ -141,9 +153,10 @@ void checkOutputSize(const frame::FrameRequest& request, frame::OutputKind kind,
 
 void writeFrameDocument(const frame::FrameRequest& request, frame::OutputKind kind,
                         const std::string& text, const std::vector<std::uint16_t>& values,
-                        QIODevice& device) {
+                        QIODevice& device, const Progress& progress) {
+    system::clearUpperVectorState();
     if (frame::isHandout(kind)) {
-        const HandoutContent content = handoutContent(request, text, values);
+        const HandoutContent content = handoutContent(request, text, values, progress);
         if (kind == frame::OutputKind::Svg)
             writeSvg(content, device);
         else if (kind == frame::OutputKind::Pdf)
@@ -152,7 +165,11 @@ void writeFrameDocument(const frame::FrameRequest& request, frame::OutputKind ki
             writePng(content, device);
         return;
     }
-    DeviceStreamBuffer buffer(device);
+    // The bytes written against the most the file can hold tell how far a stream has gone.
+    const double bytesAtMost = static_cast<double>(outputBytesAtMost(request, kind, values.size()));
+    DeviceStreamBuffer buffer(device, progress ? [&](std::uint64_t written) {
+        progress(std::min(1.0, static_cast<double>(written) / bytesAtMost));
+    } : std::function<void(std::uint64_t)>());
     std::ostream out(&buffer);
     // The buffer's OutputError, handed on: a full disk stops the writer at once.
     out.exceptions(std::ios::badbit);

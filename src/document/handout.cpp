@@ -2,6 +2,7 @@
 
 #include "drawing.h"
 #include "line_strip.h"
+#include "vector_state.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -12,6 +13,12 @@
 #include <cmath>
 
 namespace quarnel::document {
+
+std::vector<double> physicalVolts(const HandoutContent& content,
+                                  const std::vector<double>& seconds) {
+    system::clearUpperVectorState();
+    return frame::voltsAt(content.cells, content.format, *content.physical, seconds);
+}
 
 namespace {
 

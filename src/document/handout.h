@@ -20,9 +20,9 @@ namespace quarnel::document {
 
 // What a handout shows: the title, the line's cells and one label per frame.
 struct HandoutContent {
-    QString title;        // "« Bonjour »"
-    QString formatLine;   // "19200 bit/s, 8 bits de données, parité paire, 1 bit de stop"
-    QString levels;       // "RS-232 : repos et 1 à -5 V, 0 à +5 V"
+    QString title;      // "« Bonjour »"
+    QString formatLine; // "19200 bit/s, 8 bits de données, parité paire, 1 bit de stop"
+    QString levels;     // "RS-232 : repos et 1 à -5 V, 0 à +5 V"
     frame::FrameFormat format;
     std::vector<frame::PlacedBit> cells;
     QStringList frameLabels; // "« B » 0x42", one per frame
@@ -35,6 +35,12 @@ struct HandoutContent {
     // Drawn as an oscilloscope shows the line, with these settings; none: the cells.
     std::optional<frame::ScopeSettings> scope;
 };
+
+// The voltage of the content's physical line at these instants, in seconds from the line's
+// start. Called between two pieces of Qt's drawing, which leaves the processor's vector state as
+// the model's arithmetic pays for (system/vector_state.h): that state is cleared first.
+std::vector<double> physicalVolts(const HandoutContent& content,
+                                  const std::vector<double>& seconds);
 
 // The frames of a text placed in rows of whole frames, the rows on pages. Every unit is a
 // point (1/72 inch); a page is A4 landscape wide, and as tall as its rows for one long page.

@@ -236,7 +236,9 @@ std::string writeFailure(const QIODevice& device) {
                : reason.toStdString();
 }
 
-DeviceStreamBuffer::DeviceStreamBuffer(QIODevice& device) : device_(device) {
+DeviceStreamBuffer::DeviceStreamBuffer(QIODevice& device,
+                                       std::function<void(std::uint64_t)> written)
+    : device_(device), written_(std::move(written)) {
     buffer_.resize(1 << 16);
     setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
@@ -254,6 +256,9 @@ void DeviceStreamBuffer::flushBuffer() {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
     if (size > 0 && device_.write(buffer_.data(), size) != size)
         throw OutputError(writeFailure(device_));
+    total_ += static_cast<std::uint64_t>(size);
+    if (written_ && size > 0)
+        written_(total_);
 }
 
 DeviceStreamBuffer::int_type DeviceStreamBuffer::overflow(int_type c) {

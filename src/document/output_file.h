@@ -2,6 +2,8 @@
 
 #include <QIODevice>
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <streambuf>
@@ -50,7 +52,8 @@ private:
 // writer stops at the first failure instead of working out the rest of a file nobody gets.
 class DeviceStreamBuffer : public std::streambuf {
 public:
-    explicit DeviceStreamBuffer(QIODevice& device);
+    // `written`, when given, is told the bytes handed to the device after each of its writes.
+    explicit DeviceStreamBuffer(QIODevice& device, std::function<void(std::uint64_t)> written = {});
     ~DeviceStreamBuffer() override;
 
 protected:
@@ -62,6 +65,8 @@ private:
 
     QIODevice& device_;
     std::string buffer_;
+    std::function<void(std::uint64_t)> written_;
+    std::uint64_t total_ = 0;
 };
 
 // The French message for a device a write failed on: its own when it has one.

@@ -36,8 +36,7 @@ std::vector<ScopePoint> physicalTrace(const HandoutContent& content, const Scope
     seconds.reserve(samples + 1);
     for (int i = 0; i <= samples; ++i)
         seconds.push_back(trigger + left + i * step);
-    const std::vector<double> volts =
-        frame::voltsAt(content.cells, content.format, *content.physical, seconds);
+    const std::vector<double> volts = physicalVolts(content, seconds);
     std::vector<ScopePoint> trace;
     trace.reserve(seconds.size() + 1);
     for (std::size_t i = 0; i < seconds.size(); ++i)

@@ -29,8 +29,9 @@ public:
 
     // The first tick at or after a half-bit boundary: ceil(h × 8 × receiver / sender).
     std::uint64_t tickAt(std::uint64_t halfBits) const {
-        return static_cast<std::uint64_t>((static_cast<Wide>(halfBits) * tickNumerator_ + tickDenominator_ - 1) /
-                                          tickDenominator_);
+        return static_cast<std::uint64_t>(
+            (static_cast<Wide>(halfBits) * tickNumerator_ + tickDenominator_ - 1) /
+            tickDenominator_);
     }
 
     // The ticks [first, end) read `mark`.
@@ -51,7 +52,8 @@ public:
                 frame_.samples.reserve(bits_);
                 continue;
             }
-            const std::uint64_t sample = startTick_ + kSampleTick + kTicksPerBit * frame_.samples.size();
+            const std::uint64_t sample =
+                startTick_ + kSampleTick + kTicksPerBit * frame_.samples.size();
             if (sample >= end)
                 return;
             frame_.samples.push_back({sample, mark});
@@ -81,7 +83,8 @@ private:
                 frame_.value = static_cast<std::uint16_t>(frame_.value | (1u << weight));
         }
         if (const auto expected = parityBit(frame_.value, dataBits, format_.parity))
-            frame_.parityHolds = frame_.samples[1 + static_cast<std::size_t>(dataBits)].mark == *expected;
+            frame_.parityHolds =
+                frame_.samples[1 + static_cast<std::size_t>(dataBits)].mark == *expected;
         frame_.stopFound = frame_.samples.back().mark;
         found_(frame_);
     }
@@ -113,7 +116,8 @@ std::string percentText(std::uint64_t numerator, std::uint64_t denominator) {
 } // namespace
 
 ReceiverRate ReceiverRate::fromMismatch(std::uint32_t senderRate, int hundredthsOfPercent) {
-    std::uint64_t numerator = std::uint64_t{senderRate} * static_cast<std::uint64_t>(10000 + hundredthsOfPercent);
+    std::uint64_t numerator =
+        std::uint64_t{senderRate} * static_cast<std::uint64_t>(10000 + hundredthsOfPercent);
     std::uint64_t denominator = 10000;
     const std::uint64_t common = std::gcd(numerator, denominator);
     return {numerator / common, denominator / common};
@@ -126,12 +130,21 @@ double ReceiverRate::bitsPerSecond() const {
 void receive(std::span<const std::uint16_t> values, const FrameFormat& format,
              const LineTiming& timing, ReceiverRate rate,
              const std::function<void(const ReceivedFrame&)>& found,
-             const std::optional<PhysicalLine>& physical) {
+             const std::optional<PhysicalLine>& physical,
+             const std::function<void(double halfBits)>& reached) {
     LineReceiver receiver(format, format.bitRate, rate, found);
+    // Told every so many runs or ticks: often enough for a window, rarely enough to cost
+    // nothing.
+    std::uint64_t steps = 0;
+    const auto tell = [&](const auto& halfBits) {
+        if (reached && ++steps % 4096 == 0)
+            reached(halfBits());
+    };
     if (!physical) {
         forEachLevelRun(values, format, timing,
                         [&](std::uint64_t start, std::uint64_t end, bool mark) {
                             receiver.run(receiver.tickAt(start), receiver.tickAt(end), mark);
+                            tell([end] { return static_cast<double>(end); });
                         });
         receiver.finish();
         return;
@@ -154,6 +167,7 @@ void receive(std::span<const std::uint16_t> values, const FrameFormat& format,
                 runMark = mark;
             }
             runEnd = tick + 1;
+            tell([&] { return halfBitsAtTick(tick, format.bitRate, rate); });
         });
     receiver.run(runStart, runEnd, runMark);
     receiver.finish();
@@ -166,14 +180,20 @@ double halfBitsAtTick(std::uint64_t tick, std::uint32_t senderRate, ReceiverRate
 
 std::string verdictLine(std::size_t number, const ReceivedFrame& frame, const FrameFormat& format,
                         TextEncoding encoding) {
-    std::string line = "trame " + integerText(number) + " : lu " + frameCode(frame.value, format.dataBits);
+    std::string line =
+        "trame " + integerText(number) + " : lu " + frameCode(frame.value, format.dataBits);
     const unsigned v = frame.value;
     if (v >= 0x20 && v < 0x7F)
         line += " « " + std::string(1, static_cast<char>(v)) + " »";
     else if (encoding == TextEncoding::Latin1 && v >= 0xA0 && v <= 0xFF)
-        line += " « " + std::string{static_cast<char>(0xC0 | (v >> 6)), static_cast<char>(0x80 | (v & 0x3F))} + " »";
+        line +=
+            " « " +
+            std::string{static_cast<char>(0xC0 | (v >> 6)), static_cast<char>(0x80 | (v & 0x3F))} +
+            " »";
     line += ", ";
-    line += !frame.parityHolds ? "sans parité" : *frame.parityHolds ? "parité juste" : "parité fausse";
+    line += !frame.parityHolds   ? "sans parité"
+            : *frame.parityHolds ? "parité juste"
+                                 : "parité fausse";
     line += frame.stopFound ? ", bit de stop présent" : ", bit de stop absent";
     return line;
 }
@@ -187,10 +207,12 @@ Tolerance tolerance(const FrameFormat& format) {
     const std::uint64_t last = bitsRead(format) - 1;
     Tolerance result{0, 1, 16 * last + kSampleTick, 16 * last};
     for (std::uint64_t j = 0; j <= last; ++j) {
-        const std::uint64_t endHalfBits = j < last ? 2 * (j + 1) : 2 * last + static_cast<std::uint64_t>(format.stopHalfBits);
+        const std::uint64_t endHalfBits =
+            j < last ? 2 * (j + 1) : 2 * last + static_cast<std::uint64_t>(format.stopHalfBits);
         const std::uint64_t numerator = 2 * (kTicksPerBit * j + kSampleTick + 1);
         const std::uint64_t denominator = kTicksPerBit * endHalfBits;
-        if (static_cast<Wide>(numerator) * result.lowestDenominator > static_cast<Wide>(result.lowestNumerator) * denominator) {
+        if (static_cast<Wide>(numerator) * result.lowestDenominator >
+            static_cast<Wide>(result.lowestNumerator) * denominator) {
             result.lowestNumerator = numerator;
             result.lowestDenominator = denominator;
         }
@@ -201,9 +223,10 @@ Tolerance tolerance(const FrameFormat& format) {
 std::string describeTolerance(const FrameFormat& format) {
     const Tolerance bounds = tolerance(format);
     const Wide rate = format.bitRate;
-    const auto lowest = static_cast<std::uint64_t>((rate * bounds.lowestNumerator + bounds.lowestDenominator - 1) /
-                                                   bounds.lowestDenominator);
-    const auto highest = static_cast<std::uint64_t>(rate * bounds.highestNumerator / bounds.highestDenominator);
+    const auto lowest = static_cast<std::uint64_t>(
+        (rate * bounds.lowestNumerator + bounds.lowestDenominator - 1) / bounds.lowestDenominator);
+    const auto highest =
+        static_cast<std::uint64_t>(rate * bounds.highestNumerator / bounds.highestDenominator);
     return describe(format) + " : toutes les trames sont lues justes pour un récepteur de " +
            percentText(bounds.lowestNumerator, bounds.lowestDenominator) + " à " +
            percentText(bounds.highestNumerator, bounds.highestDenominator) + " du débit (de " +
