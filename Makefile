@@ -3,7 +3,7 @@ BUILD   ?= build
 WERROR  ?= OFF
 JOBS    ?= 2
 
-.PHONY: all deps configure build run test bench package test-sanitize fuzz clean
+.PHONY: all deps configure build run web web-zip test bench package test-sanitize fuzz clean
 
 all: build
 
@@ -18,6 +18,13 @@ build: configure
 
 run: build
 	@$(BUILD)/quarnel
+
+# The page, served on 127.0.0.1 at a free port (the address is printed), and as one zip.
+web: build
+	@cd $(BUILD)/page && exec python3 -m http.server --bind 127.0.0.1 0
+
+web-zip: build
+	@tools/web-zip.sh $(BUILD)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)

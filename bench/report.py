@@ -302,6 +302,30 @@ def scale_rows(results):
     return rows
 
 
+CAPTURE_TIME_BUDGET = 3.0
+CAPTURE_MEMORY_BUDGET_MB = 200
+
+
+def capture_rows(results):
+    """quarnel-trame --capture on 1,000,000 samples against sigrok-cli loading the same file."""
+    data = load(results, "capture.json")
+    figure = "--capture, 1,000,000-sample scope CSV (median of 5)"
+    memory = "--capture, its peak memory"
+    if data is None:
+        return [missing(figure, f"<= {CAPTURE_TIME_BUDGET}x", "not measured"),
+                missing(memory, f"<= {CAPTURE_MEMORY_BUDGET_MB} MB", "not measured")]
+    ours, theirs = data["quarnel"], data["sigrok"]
+    ratio = ours["seconds"] / theirs["seconds"]
+    peak_mb = ours["peak_kib"] / 1024
+    return [
+        Row(figure, f"{ours['seconds']:.3f} s",
+            f"sigrok-cli -I csv told the rate: {theirs['seconds']:.3f} s", f"{ratio:.2f}x",
+            f"<= {CAPTURE_TIME_BUDGET}x", ratio <= CAPTURE_TIME_BUDGET),
+        Row(memory, f"{peak_mb:.1f} MB", f"sigrok-cli: {theirs['peak_kib'] / 1024:.1f} MB", "",
+            f"<= {CAPTURE_MEMORY_BUDGET_MB} MB", peak_mb <= CAPTURE_MEMORY_BUDGET_MB),
+    ]
+
+
 def machine():
     model = ""
     try:
@@ -341,7 +365,8 @@ def main():
             + atelier_long_work_rows(results, "xcb", "Xvfb")
             + [atelier_memory_row(results, "offscreen", "offscreen"),
                atelier_memory_row(results, "xcb", "Xvfb")]
-            + scale_rows(results))
+            + scale_rows(results)
+            + capture_rows(results))
     print(f"quarnel benchmarks on {machine()}")
     print_table(rows)
     budgeted = [r for r in rows if r.holds != Row.INFO]

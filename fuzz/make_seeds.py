@@ -123,6 +123,31 @@ def physical_seeds():
     }
 
 
+def capture_seeds():
+    """Small captures in several layouts, written by the tests' own generator."""
+    import sys
+    sys.path.insert(0, str(HERE.parent / "tests" / "capture"))
+    import capture_files as cf
+
+    line = cf.Line("Ok", 9600, gaps=1.5)
+    times, volts = line.sampled(9600 * 8, noise=0.2, seed=3)
+    channels = [("CH1", volts)]
+    step = 1 / (9600 * 8)
+    levels = [line.level_at(n * step) for n in range(int(line.end / step))]
+    return {
+        "rigol_z.csv": cf.rigol_z(times, channels).encode(),
+        "picoscope_fr.csv": cf.picoscope(times, channels, french=True).encode(),
+        "tektronix_tds.csv": cf.tektronix_tds(times[:40], channels).encode(),
+        "keysight_segmented.csv": cf.keysight(times[:60], channels, segmented=True).encode(),
+        "owon.csv": cf.owon(times[:40], channels).encode(),
+        "gw_instek.csv": cf.gw_instek(times[:40], channels).encode(),
+        "saleae.csv": cf.saleae(line).encode(),
+        "capture.vcd": cf.vcd(line).encode(),
+        "stored.sr": cf.sigrok_session(9600 * 8, levels, compress=False),
+        "deflated.sr": cf.sigrok_session(9600 * 8, levels, compress=True),
+    }
+
+
 def main():
     for target, seeds in {
         "encoding": encoding_seeds(),
@@ -130,6 +155,7 @@ def main():
         "axis_labels": axis_labels_seeds(),
         "point_list": point_list_seeds(),
         "physical": physical_seeds(),
+        "capture": capture_seeds(),
     }.items():
         folder = HERE / "corpus" / target
         shutil.rmtree(folder, ignore_errors=True)

@@ -77,6 +77,11 @@ for platform in offscreen on_xvfb; do
         echo "bench: atelier memory on $name failed" >&2
 done
 
+# quarnel-trame --capture on a million-sample scope CSV, against sigrok-cli loading it.
+echo "Measuring quarnel-trame --capture..." >&2
+python3 "$source_dir/bench/capture_bench.py" "$build/quarnel-trame" "$results/capture.json" >&2 ||
+    echo "bench: capture failed" >&2
+
 # The report's status is the script's: it fails when a budget does not hold. The blocks
 # after it still run.
 report_status=0
@@ -91,4 +96,10 @@ python3 "$source_dir/bench/trame_stream_bench.py" "$build/quarnel-trame" "$resul
 offscreen "$bench/quarnel-bench-trame-handout" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true 2>/dev/null ||
     echo "bench: quarnel-trame handouts failed" >&2
+
+# The page in headless chromium: opened to interactive, an edit repainted with 200 frames in
+# view, playing 10 000 characters, its size gzipped; its budgets count in the script's status.
+echo "Measuring the page..." >&2
+node "$source_dir/bench/web_bench.js" "$build/page" "$build/node/node_modules/playwright-core" \
+    "$(command -v chromium)" || report_status=1
 exit "$report_status"

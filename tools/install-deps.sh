@@ -41,6 +41,8 @@ packages=(
   # quarnel-trame's files opened by the programs teachers open them with: GTKWave, LibreOffice
   # Calc, a browser, and Node.js for WaveDrom's renderer
   gtkwave libreoffice-calc-nogui chromium nodejs
+  # the page: the frame model compiled to WebAssembly (its C++ library built in, offline)
+  emscripten
 )
 
 missing=()
@@ -61,8 +63,10 @@ if ((${#missing[@]} > 0)); then
 fi
 
 # WaveDrom's renderer and the library that draws, at fixed versions, so that every machine
-# draws the same pictures.
-node_packages=(wavedrom-cli@3.2.0 wavedrom@3.7.0)
+# draws the same pictures; the client that drives Debian's chromium through the DevTools
+# protocol for the page's tests (never a browser of its own: it downloads none when installed
+# as playwright-core).
+node_packages=(wavedrom-cli@3.2.0 wavedrom@3.7.0 playwright-core@1.66.0)
 if [[ -n $build ]]; then
   node_dir=$build/node
   for package in "${node_packages[@]}"; do

@@ -15,6 +15,8 @@ struct AtelierState {
     int mismatchHundredths = 0; // the receiver's rate off the sender's, in 0,01 %
     // A receiver rate of its own in bit/s, as a lab's adapter has; 0: the mismatch gives it.
     std::uint32_t receiverRate = 0;
+
+    bool operator==(const AtelierState&) const = default;
 };
 
 } // namespace quarnel::atelier

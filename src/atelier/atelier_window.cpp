@@ -1,5 +1,7 @@
 #include "atelier_window.h"
 
+#include "bit_words.h"
+#include "capture_reader.h"
 #include "cell_description.h"
 #include "command_text.h"
 #include "content_work.h"
@@ -9,7 +11,9 @@
 #include "frame_document.h"
 #include "frame_view.h"
 #include "invalid_mark.h"
+#include "legend_bar.h"
 #include "line_faults.h"
+#include "line_reading.h"
 #include "physical_panel.h"
 #include "print_handout.h"
 #include "received_state.h"
@@ -26,13 +30,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -48,6 +62,13 @@ namespace {
 constexpr double kSmallestTextScale = 1;
 constexpr double kLargestTextScale = 3;
 constexpr double kTextScaleStep = 0.25;
+// Presentation mode at 720 lines draws the line's smallest labels (8 units) 26 px tall, their
+// capitals some 19 px: read from the back of a room 8 m deep. Taller screens, the same share.
+constexpr double kPresentationScale = 3.25;
+constexpr double kPresentationLines = 720;
+// The caption and the summary, in pixels at 720 lines.
+constexpr double kCaptionPixels = 34;
+constexpr double kSummaryPixels = 26;
 
 const QLocale& french() {
     static const QLocale locale(QLocale::French, QLocale::France);
@@ -102,24 +123,15 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(6, 4, 6, 0);
     layout->setSpacing(4);
-    layout->addWidget(controlBand());
-    layout->addWidget(playBar());
+    controlBand_ = controlBand();
+    playBar_ = playBar();
+    layout->addWidget(controlBand_);
+    layout->addWidget(playBar_);
     auto* split = new QSplitter(Qt::Horizontal, central);
     split->setChildrenCollapsible(false);
-    view_->setAccessibleName(QStringLiteral("Trames"));
-    view_->setAccessibleDescription(
-        QStringLiteral("La ligne dessinée ; un clic sur un bit l'envoie inversé"));
-    // The line as cells, or as a scope shows it: a tab each, the tab bar reached with Tab.
-    screens_ = new QTabWidget(split);
-    screens_->setAccessibleName(QStringLiteral("Vue"));
-    screens_->addTab(view_, QStringLiteral("Trames"));
-    // The scope's panel is built the first time it is asked for: the window starts without it.
-    scopePage_ = new QWidget(screens_);
-    auto* scopeLayout = new QVBoxLayout(scopePage_);
-    scopeLayout->setContentsMargins(0, 0, 0, 0);
-    screens_->addTab(scopePage_, QStringLiteral("Oscilloscope"));
-    split->addWidget(screens_);
-    split->addWidget(verdictPanel());
+    split->addWidget(lineColumn());
+    verdictColumn_ = verdictPanel();
+    split->addWidget(verdictColumn_);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
     split->setSizes({880, 380});
@@ -169,19 +181,78 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
                                  10'000);
     });
 
+    connect(view_, &FrameView::focusedCellChanged, this, &AtelierWindow::showCaption);
+    buildRemote();
+    qApp->installEventFilter(this);
+    // Its own undo would take back the text alone: "Annuler" takes back the lesson's steps.
+    textPanel_->field()->setUndoRedoEnabled(false);
+    setAcceptDrops(true);
+
     resize(1280, 720);
     setState(AtelierState{});
     textPanel_->field()->setFocus();
 }
 
-AtelierWindow::~AtelierWindow() = default;
+AtelierWindow::~AtelierWindow() {
+    qApp->removeEventFilter(this);
+}
+
+bool AtelierWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Left unaccepted, the key goes to the window's shortcut instead of the field.
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            QKeySequence(key->keyCombination()) == redo_->shortcuts().value(0))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The line's two views in tabs, and under them what explains them: the caption of the bit shown,
+// the legend, and in presentation mode the verdicts in one line.
+QWidget* AtelierWindow::lineColumn() {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    view_->setAccessibleName(QStringLiteral("Trames"));
+    view_->setAccessibleDescription(
+        QStringLiteral("La ligne dessinée ; un clic sur la case d'un bit l'envoie inversé"));
+    // The line as cells, or as a scope shows it: a tab each, the tab bar reached with Tab.
+    screens_ = new QTabWidget(column);
+    screens_->setAccessibleName(QStringLiteral("Vue"));
+    screens_->addTab(view_, QStringLiteral("Trames"));
+    // The scope's panel is built the first time it is asked for: the window starts without it.
+    scopePage_ = new QWidget(screens_);
+    auto* scopeLayout = new QVBoxLayout(scopePage_);
+    scopeLayout->setContentsMargins(0, 0, 0, 0);
+    screens_->addTab(scopePage_, QStringLiteral("Oscilloscope"));
+    layout->addWidget(screens_, 1);
+
+    summary_ = new QLabel(column);
+    summary_->setAccessibleDescription(QStringLiteral("Résumé de ce que lit le récepteur"));
+    summary_->setWordWrap(true);
+    summary_->hide();
+    caption_ = new QLabel(column);
+    caption_->setAccessibleDescription(QStringLiteral("Le bit montré"));
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->setWordWrap(true);
+    caption_->setTextFormat(Qt::PlainText);
+    legend_ = new LegendBar(column);
+    layout->addWidget(caption_);
+    layout->addWidget(summary_);
+    layout->addWidget(legend_);
+    return column;
+}
 
 QWidget* AtelierWindow::controlBand() {
     auto* band = new QWidget;
     auto* layout = new QHBoxLayout(band);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(group(QStringLiteral("Envoi"), textPanel_, band), 4);
-    layout->addWidget(group(QStringLiteral("Format de la trame"), formatPanel_, band), 6);
+    formatBox_ = group(QStringLiteral("Format de la trame"), formatPanel_, band);
+    layout->addWidget(formatBox_, 6);
     layout->addWidget(group(QStringLiteral("Récepteur"), receiverPanel_, band), 4);
     layout->addWidget(group(QStringLiteral("Erreurs"), errorPanel_, band), 3);
     return band;
@@ -225,9 +296,13 @@ QWidget* AtelierWindow::playBar() {
             view_->setFocusedCell(view_->content()->cells.size() - 1);
         view_->setFocus();
     });
-    auto* hint = new QLabel(
-        QStringLiteral("Espace : lecture ou pause ; ← → : un bit ; Entrée : inverser le bit"), bar);
-    hint->setEnabled(false);
+    auto* hint = new QLabel(QStringLiteral("Espace : lecture ou pause ; ← → : un bit ; Entrée : "
+                                           "inverser le bit ; F5 : présentation"),
+                            bar);
+    // Quieter than the controls, yet dark enough to read on the window's grey (6 : 1).
+    QPalette quiet = hint->palette();
+    quiet.setColor(QPalette::WindowText, QColor(85, 85, 85));
+    hint->setPalette(quiet);
     layout->addWidget(play);
     layout->addWidget(speedLabel);
     layout->addWidget(speed);
@@ -263,6 +338,16 @@ QWidget* AtelierWindow::verdictPanel() {
 
 void AtelierWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Fichier"));
+    QAction* openCapture = file->addAction(QStringLiteral("&Ouvrir une capture…"));
+    openCapture->setShortcut(QKeySequence::Open);
+    connect(openCapture, &QAction::triggered, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Ouvrir une capture"),
+            capture_ ? QFileInfo(capture_->path).absolutePath() : QString(),
+            QStringLiteral("Captures (*.csv *.txt *.vcd *.sr);;Tous les fichiers (*)"));
+        if (!path.isEmpty())
+            openCaptureFile(path);
+    });
     QAction* saveAs = file->addAction(QStringLiteral("Enregistrer &sous…"));
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(saveAs, &QAction::triggered, this, &AtelierWindow::saveAsRequested);
@@ -281,8 +366,12 @@ void AtelierWindow::buildMenus() {
     QAction* copyPicture = file->addAction(QStringLiteral("Copier l'i&mage"));
     copyPicture->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     connect(copyPicture, &QAction::triggered, this, [this] {
-        copyViewPicture(this, scopeShown() ? static_cast<QWidget&>(*scopePanel()->view())
-                                           : *view_->viewport());
+        // The scope's screen names no format, as its handout does: it is the students' to find.
+        if (scopeShown())
+            return copyViewPicture(this, *scopePanel()->view());
+        copyViewPicture(this, *view_->viewport(),
+                        content_ ? content_->title + QStringLiteral(" — ") + content_->formatLine
+                                 : QString());
     });
     QAction* copyCommand = file->addAction(QStringLiteral("&Copier la commande"));
     connect(copyCommand, &QAction::triggered, this, &AtelierWindow::copyCommandRequested);
@@ -290,6 +379,21 @@ void AtelierWindow::buildMenus() {
     QAction* quit = file->addAction(QStringLiteral("&Quitter"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Édition"));
+    undo_ = edit->addAction(QStringLiteral("&Annuler"));
+    undo_->setShortcut(QKeySequence::Undo);
+    connect(undo_, &QAction::triggered, this, [this] {
+        if (history_.canUndo())
+            restore(history_.undo(state_));
+    });
+    redo_ = edit->addAction(QStringLiteral("&Rétablir"));
+    redo_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(redo_, &QAction::triggered, this, [this] {
+        if (history_.canRedo())
+            restore(history_.redo(state_));
+    });
 
     QMenu* display = menuBar()->addMenu(QStringLiteral("&Affichage"));
     QAction* zoomIn = display->addAction(QStringLiteral("Zoom &avant"));
@@ -331,21 +435,56 @@ void AtelierWindow::buildMenus() {
         scope->setChecked(scopeShown());
     });
     display->addSeparator();
-    QAction* fullScreen = display->addAction(QStringLiteral("&Plein écran"));
-    fullScreen->setCheckable(true);
-    fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
-    connect(fullScreen, &QAction::toggled, this, [this](bool on) {
-        setWindowState(on ? windowState() | Qt::WindowFullScreen
-                          : windowState() & ~Qt::WindowFullScreen);
-    });
-    // Every shortcut works from any control, the drawn line included.
-    for (QAction* action : {scope, fromRight_, saveAs, print, copyPicture, copyCommand, quit,
-                            zoomIn, zoomOut, showAll, largerText_, smallerText_, fullScreen})
+    presentation_ = display->addAction(QStringLiteral("Pré&sentation"));
+    presentation_->setCheckable(true);
+    presentation_->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(presentation_, &QAction::toggled, this, &AtelierWindow::setPresentation);
+    fullScreenAction_ = display->addAction(QStringLiteral("&Plein écran"));
+    fullScreenAction_->setCheckable(true);
+    fullScreenAction_->setShortcut(QKeySequence(Qt::Key_F11));
+    connect(fullScreenAction_, &QAction::toggled, this, &AtelierWindow::setFullScreen);
+    // Every shortcut works from any control, the drawn line included, and with the menu bar
+    // hidden in presentation mode: the window holds them too.
+    for (QAction* action :
+         {openCapture, scope, fromRight_, saveAs, print, copyPicture, copyCommand, quit, zoomIn,
+          zoomOut, showAll, largerText_, smallerText_, presentation_, fullScreenAction_, undo_,
+          redo_}) {
         action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    updateHistoryActions();
     setTextScale(view_->textScale());
 }
 
+// The remote's keys, live in presentation mode only, wherever the focus is: PageDown and →
+// the next bit, PageUp and ← the one before, Space, B and . play or pause (a remote's "black
+// screen" button), Home and End the line's ends, Esc leaves.
+void AtelierWindow::buildRemote() {
+    const auto key = [this](QKeySequence sequence, auto act) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setEnabled(false);
+        connect(shortcut, &QShortcut::activated, this, act);
+        remote_.push_back(shortcut);
+    };
+    // → and ← follow the line as drawn, as the view's own arrows do.
+    const auto drawnDirection = [this](int direction) {
+        return content_ && content_->beginAtRight && !scopeShown() ? -direction : direction;
+    };
+    key(QKeySequence(Qt::Key_PageDown), [this] { stepBit(1); });
+    key(QKeySequence(Qt::Key_PageUp), [this] { stepBit(-1); });
+    key(QKeySequence(Qt::Key_Right), [this, drawnDirection] { stepBit(drawnDirection(1)); });
+    key(QKeySequence(Qt::Key_Left), [this, drawnDirection] { stepBit(drawnDirection(-1)); });
+    key(QKeySequence(Qt::Key_Home), [this] { goToEnd(false); });
+    key(QKeySequence(Qt::Key_End), [this] { goToEnd(true); });
+    for (Qt::Key play : {Qt::Key_Space, Qt::Key_B, Qt::Key_Period})
+        key(QKeySequence(play), [this] { playOrSwap(); });
+    key(QKeySequence(Qt::Key_Escape), [this] { setPresentation(false); });
+}
+
 void AtelierWindow::setState(const AtelierState& state) {
+    // Filling the controls is no change of the teacher's to undo.
+    const QScopedValueRollback filling(restoring_, true);
     state_ = state;
     // A new state owes nothing to the frames drawn before it.
     content_.reset();
@@ -373,6 +512,7 @@ void AtelierWindow::setState(const AtelierState& state) {
 }
 
 void AtelierWindow::controlsChanged() {
+    const AtelierState before = state_;
     state_.text = textPanel_->text();
     frame::FrameRequest& request = state_.request;
     request.hex = textPanel_->hex();
@@ -387,11 +527,37 @@ void AtelierWindow::controlsChanged() {
     state_.receiverRate = receiverPanel_->ownRate();
     request.timing.breakBits = errorPanel_->breakBits();
     request.physical = physicalPanel_->physicalLine();
+    if (before != state_)
+        record(before, changeBetween(before, state_));
     recompute();
+}
+
+void AtelierWindow::record(const AtelierState& before, StateHistory::Change change) {
+    if (restoring_)
+        return;
+    history_.record(before, change);
+    updateHistoryActions();
+}
+
+void AtelierWindow::restore(const AtelierState& state) {
+    // What the view shows is no part of the lesson's steps: it stays as it is.
+    AtelierState restored = state;
+    restored.request.beginAtRight = state_.request.beginAtRight;
+    restored.request.scope = state_.request.scope;
+    setState(restored);
+    updateHistoryActions();
+}
+
+void AtelierWindow::updateHistoryActions() {
+    undo_->setEnabled(history_.canUndo());
+    redo_->setEnabled(history_.canRedo());
 }
 
 void AtelierWindow::recompute() {
     frame::FrameRequest& request = state_.request;
+    // The caption and the legend explain the cells: the scope's screen has none.
+    caption_->setVisible(!request.scope);
+    legend_->setVisible(!request.scope);
     // Always a receiver: the list says what it reads even at the sender's own rate.
     request.receiver = receiverRate(state_);
     receiverPanel_->showTolerance(request.format);
@@ -432,11 +598,22 @@ void AtelierWindow::showContent(std::shared_ptr<const document::HandoutContent> 
     content_ = std::move(content);
     framesCurrent_ = true;
     view_->setContent(content_);
+    showCaptureState();
     // The scope's trace is worked out only while it is shown: a long text costs nothing more.
-    if (state_.request.scope)
-        scopePanel()->setContent(*content_);
+    if (state_.request.scope) {
+        if (capture_) {
+            document::HandoutContent measured = *content_;
+            measured.captured = capture_->line;
+            scopePanel()->setContent(measured);
+        } else {
+            scopePanel()->setContent(*content_);
+        }
+    }
     verdicts_->showVerdicts(*content_);
     showCursor(view_->focusedCell()); // a flipped bit reads anew
+    showCaption();
+    showSummary();
+    legend_->setThresholdsShown(state_.request.physical.has_value());
     showStatus();
 }
 
@@ -445,6 +622,56 @@ void AtelierWindow::showNoFrames() {
     verdicts_->showVerdicts(document::HandoutContent{});
     if (scopePanel_)
         scopePanel_->setContent(document::HandoutContent{});
+    showCaption();
+    showSummary();
+}
+
+void AtelierWindow::openCaptureFile(const QString& path) {
+    try {
+        OpenedCapture opened = openCapture(path, state_);
+        const AtelierState state = opened.state;
+        capture_ = std::move(opened);
+        setState(state);
+        showScope(true);
+        statusBar()->showMessage(
+            QStringLiteral("Capture %1 : %2")
+                .arg(QFileInfo(path).fileName(), capture_->found.join(QStringLiteral(" ; "))));
+    } catch (const capture::CaptureError& error) {
+        QMessageBox::warning(this, QStringLiteral("Capture illisible"),
+                             QStringLiteral("« %1 » n'a pas pu être lu : %2")
+                                 .arg(QFileInfo(path).fileName(), QString::fromUtf8(error.what())));
+    }
+}
+
+// The capture stays beside the model while the text is its bytes; the format's box says when
+// its controls hold the format found in it.
+void AtelierWindow::showCaptureState() {
+    if (capture_ && (state_.text != capture_->text || !state_.request.hex))
+        capture_.reset();
+    bool found = false;
+    if (capture_) {
+        const frame::FrameFormat& now = state_.request.format;
+        const frame::FrameFormat& read = capture_->state.request.format;
+        found = now.bitRate == read.bitRate && now.dataBits == read.dataBits &&
+                now.parity == read.parity && now.stopHalfBits == read.stopHalfBits &&
+                now.order == read.order && now.levels.kind == read.levels.kind;
+    }
+    formatBox_->setTitle(found ? QStringLiteral("Format de la trame (trouvé dans la capture)")
+                               : QStringLiteral("Format de la trame"));
+}
+
+void AtelierWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && event->mimeData()->urls().size() == 1 &&
+        event->mimeData()->urls().front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void AtelierWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    openCaptureFile(urls.front().toLocalFile());
 }
 
 // Saving and printing follow the screen shown: the scope's settings are the request's.
@@ -466,7 +693,14 @@ SerialPanel* AtelierWindow::serialPanel() {
         serialPanel_ = new SerialPanel;
         auto* verdictColumn = static_cast<QBoxLayout*>(serialShown_->parentWidget()->layout());
         verdictColumn->insertWidget(verdictColumn->indexOf(serialShown_) + 1, serialPanel_);
-        connect(serialPanel_, &SerialPanel::receivingStarted, this, [this] { received_.clear(); });
+        connect(serialPanel_, &SerialPanel::receivingStarted, this, [this] {
+            received_.clear();
+            history_.close();
+        });
+        if (!serialKept_.port.isEmpty())
+            serialPanel_->setPortName(serialKept_.port);
+        if (serialKept_.loopMs > 0)
+            serialPanel_->setChosenLoopPeriod(serialKept_.loopMs);
         connect(serialPanel_, &SerialPanel::bytesReceived, this, &AtelierWindow::showReceived);
         recompute(); // hands it the frames it sends
     }
@@ -479,6 +713,7 @@ ScopePanel* AtelierWindow::scopePanel() {
         scopePage_->layout()->addWidget(scopePanel_);
         scopePanel_->show();
         connect(scopePanel_, &ScopePanel::settingsChanged, this, &AtelierWindow::screenChanged);
+        applyTextScale();
     }
     return scopePanel_;
 }
@@ -487,8 +722,11 @@ void AtelierWindow::cellActivated(std::size_t cell) {
     // A click on frames the text no longer gives would put the error in the wrong place.
     if (!framesCurrent_ || !content_ || cell >= content_->cells.size())
         return;
-    if (toggleCellFault(state_.request.timing, content_->cells[cell]))
+    const AtelierState before = state_;
+    if (toggleCellFault(state_.request.timing, content_->cells[cell])) {
+        record(before, StateHistory::Change::Errors);
         recompute();
+    }
 }
 
 // The bytes a port received become the frames drawn, the latest screenful of them.
@@ -496,11 +734,16 @@ void AtelierWindow::showReceived(const std::vector<serial::ReceivedByte>& bytes)
     received_.insert(received_.end(), bytes.begin(), bytes.end());
     if (received_.size() > kShownReceivedBytes)
         received_.erase(received_.begin(), received_.end() - kShownReceivedBytes);
+    // One reception is one step back: to the text typed before it.
+    record(state_, StateHistory::Change::Received);
     setState(receivedState(state_, received_));
 }
 
 void AtelierWindow::clearErrors() {
+    const AtelierState before = state_;
     clearFaults(state_.request.timing);
+    if (before != state_)
+        record(before, StateHistory::Change::Errors);
     errorPanel_->showBreak(0);
     recompute();
 }
@@ -517,10 +760,9 @@ void AtelierWindow::showStatus() {
     std::uint64_t lineEnd = 0;
     if (!content.cells.empty())
         lineEnd = content.cells.back().startHalfBits + content.cells.back().bit.halfBits;
-    const auto wrong = std::count_if(content.received.begin(), content.received.end(),
-                                     [](const frame::ReceivedFrame& frame) {
-                                         return !frame.stopFound || frame.parityHolds == false;
-                                     });
+    qsizetype wrong = 0;
+    for (std::size_t i = 0; i < content.received.size(); ++i)
+        wrong += !frame::readRight(content.received[i], content.sentValue(i));
     QString text = QStringLiteral("%1, ligne de %2 à %3 bit/s ; récepteur à %4 : %5 sur %6")
                        .arg(countText(content.frameLabels.size(), QStringLiteral("trame"),
                                       QStringLiteral("trames")),
@@ -550,7 +792,9 @@ QString AtelierWindow::receiverText() const {
 
 void AtelierWindow::showForScreen() {
     const QSize available = screen()->availableSize();
-    if (available.width() <= 1366 || available.height() <= 800)
+    if (fullScreen_ || presenting_)
+        showFullScreen();
+    else if (available.width() <= 1366 || available.height() <= 800)
         showMaximized();
     else
         show();
@@ -562,21 +806,191 @@ void AtelierWindow::showCursor(std::optional<std::size_t> cell) {
                                : QString());
 }
 
-void AtelierWindow::setTextScale(double scale) {
-    const double textScale = std::clamp(scale, kSmallestTextScale, kLargestTextScale);
-    view_->setTextScale(textScale);
-    // The list is read from the back of the room too.
-    QFont font = QApplication::font(verdicts_);
-    font.setPointSizeF(font.pointSizeF() * textScale);
-    verdicts_->setFont(font);
-    if (largerText_) {
-        largerText_->setEnabled(textScale < kLargestTextScale);
-        smallerText_->setEnabled(textScale > kSmallestTextScale);
+// "b3 : donnée, poids 8 → 1", with what the receiver read where it read otherwise.
+void AtelierWindow::showCaption() {
+    const std::optional<std::size_t> cell = view_->focusedCell();
+    if (!cell || !content_ || *cell >= content_->cells.size()) {
+        caption_->setText(QStringLiteral("← → : un bit après l'autre"));
+        return;
     }
+    const document::HandoutContent& content = *content_;
+    const auto read =
+        frame::readingOfCell(content.cells, *cell, content.received, content.sentFrames);
+    caption_->setText(
+        QString::fromStdString(frame::bitCaption(content.cells[*cell].bit, content.format, read)));
+}
+
+void AtelierWindow::showSummary() {
+    if (!content_)
+        return summary_->clear();
+    std::vector<std::size_t> wrong;
+    for (std::size_t i = 0; i < content_->received.size(); ++i)
+        if (!frame::readRight(content_->received[i], content_->sentValue(i)))
+            wrong.push_back(i + 1);
+    const QString words =
+        QString::fromStdString(frame::readingSummary(content_->received.size(), wrong));
+    summary_->setText((wrong.empty() ? QStringLiteral("✓ ") : QStringLiteral("✗ ")) + words +
+                      QStringLiteral(" — récepteur à ") + receiverText());
+    QPalette colours = summary_->palette();
+    colours.setColor(QPalette::WindowText,
+                     wrong.empty() ? QColor(0x1b, 0x5e, 0x20) : QColor(0xb7, 0x1c, 0x1c));
+    summary_->setPalette(colours);
+}
+
+void AtelierWindow::setTextScale(double scale) {
+    textScale_ = std::clamp(scale, kSmallestTextScale, kLargestTextScale);
+    if (largerText_) {
+        largerText_->setEnabled(textScale_ < kLargestTextScale);
+        smallerText_->setEnabled(textScale_ > kSmallestTextScale);
+    }
+    applyTextScale();
 }
 
 void AtelierWindow::stepTextScale(int steps) {
-    setTextScale(view_->textScale() + steps * kTextScaleStep);
+    setTextScale(textScale_ + steps * kTextScaleStep);
+}
+
+// What a back row needs on this screen: the line's smallest labels 26 px tall at 720 lines, and
+// as large a share of the screen on a taller one.
+double AtelierWindow::presentationScale() const {
+    const QScreen* shown = screen();
+    const double lines = shown ? shown->geometry().height() : kPresentationLines;
+    return kPresentationScale * std::max(1.0, lines / kPresentationLines);
+}
+
+void AtelierWindow::applyTextScale() {
+    const double scale = presenting_ ? std::max(textScale_, presentationScale()) : textScale_;
+    view_->setTextScale(scale);
+    // Controls and readings whose capitals stand as tall as the line's smallest labels.
+    const double widgets =
+        presenting_
+            ? std::max(textScale_, kSummaryPixels * presentationScale() / kPresentationScale /
+                                       QFontInfo(QApplication::font()).pixelSize())
+            : textScale_;
+    if (scopePanel_)
+        scopePanel_->setTextScale(scale, widgets);
+    legend_->setTextScale(presenting_ ? std::max(textScale_, 1.5) : textScale_);
+    // The list is read from the back of the room too.
+    QFont font = QApplication::font(verdicts_);
+    font.setPointSizeF(font.pointSizeF() * textScale_);
+    verdicts_->setFont(font);
+    const double pixels = presenting_ ? presentationScale() / kPresentationScale : 0;
+    QFont caption = QApplication::font(caption_);
+    if (presenting_)
+        caption.setPixelSize(static_cast<int>(std::lround(kCaptionPixels * pixels)));
+    else
+        caption.setPointSizeF(caption.pointSizeF() * 1.5 * textScale_);
+    caption.setBold(true);
+    caption_->setFont(caption);
+    QFont summary = QApplication::font(summary_);
+    if (presenting_)
+        summary.setPixelSize(static_cast<int>(std::lround(kSummaryPixels * pixels)));
+    summary_->setFont(summary);
+}
+
+void AtelierWindow::setPresentation(bool on) {
+    if (on == presenting_)
+        return;
+    presenting_ = on;
+    {
+        const QSignalBlocker quiet(presentation_);
+        presentation_->setChecked(on);
+    }
+    // The desk's zoom and presentation mode's are kept apart: a class sees a frame at a time.
+    if (on)
+        deskBits_ = view_->bitsShown();
+    else
+        presentationBits_ = view_->bitsShown();
+    for (QWidget* band : {controlBand_, playBar_, verdictColumn_, static_cast<QWidget*>(menuBar()),
+                          static_cast<QWidget*>(statusBar())})
+        band->setVisible(!on);
+    screens_->tabBar()->setVisible(!on);
+    summary_->setVisible(on);
+    for (QShortcut* key : remote_)
+        key->setEnabled(on);
+    if (on) {
+        showFullScreen();
+    } else if (fullScreen_) {
+        showFullScreen();
+    } else {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+    }
+    applyTextScale();
+    if (on) {
+        // A frame and a bit either side of it: the class sees one character at a time.
+        const double frameBits = content_ ? frame::frameHalfBits(content_->format) / 2.0 : 11;
+        view_->setBitsShown(presentationBits_ > 0 ? presentationBits_ : frameBits + 2);
+        (scopeShown() ? static_cast<QWidget*>(scopePanel()->view()) : view_)->setFocus();
+    } else {
+        view_->setBitsShown(deskBits_);
+    }
+    showSummary();
+    showCaption();
+}
+
+void AtelierWindow::setFullScreen(bool on) {
+    fullScreen_ = on;
+    {
+        const QSignalBlocker quiet(fullScreenAction_);
+        fullScreenAction_->setChecked(on);
+    }
+    if (presenting_)
+        return; // presentation mode keeps the whole screen; leaving it comes back to this
+    setWindowState(on ? windowState() | Qt::WindowFullScreen
+                      : windowState() & ~Qt::WindowFullScreen);
+}
+
+void AtelierWindow::stepBit(int direction) {
+    if (scopeShown())
+        return scopePanel()->stepActiveCursor(direction);
+    view_->setFocus();
+    view_->stepCell(direction);
+}
+
+void AtelierWindow::goToEnd(bool last) {
+    if (scopeShown())
+        return scopePanel()->view()->setCursorDiv(scopePanel()->view()->activeCursor(),
+                                                  last ? frame::kScopeColumns : 0);
+    if (!content_ || content_->cells.empty())
+        return;
+    view_->setFocus();
+    view_->setFocusedCell(last ? content_->cells.size() - 1 : 0);
+}
+
+void AtelierWindow::playOrSwap() {
+    if (scopeShown())
+        return scopePanel()->view()->setActiveCursor(1 - scopePanel()->view()->activeCursor());
+    view_->setFocus();
+    view_->setPlaying(!view_->playing());
+}
+
+ViewSettings AtelierWindow::viewSettings() const {
+    ViewSettings settings;
+    settings.presentation = presenting_;
+    settings.fullScreen = fullScreen_;
+    settings.textScale = textScale_;
+    settings.deskBits = presenting_ ? deskBits_ : view_->bitsShown();
+    settings.presentationBits = presenting_ ? view_->bitsShown() : presentationBits_;
+    settings.port = serialPanel_ ? serialPanel_->portName() : serialKept_.port;
+    settings.loopMs = serialPanel_ ? serialPanel_->chosenLoopPeriod() : serialKept_.loopMs;
+    return settings;
+}
+
+void AtelierWindow::applyViewSettings(const ViewSettings& settings) {
+    serialKept_ = settings;
+    if (serialPanel_) {
+        serialPanel_->setPortName(settings.port);
+        if (settings.loopMs > 0)
+            serialPanel_->setChosenLoopPeriod(settings.loopMs);
+    }
+    setTextScale(settings.textScale);
+    presentationBits_ = settings.presentationBits;
+    deskBits_ = settings.deskBits;
+    setFullScreen(settings.fullScreen);
+    if (settings.presentation)
+        setPresentation(true);
+    else if (settings.deskBits > 0)
+        view_->setBitsShown(settings.deskBits);
 }
 
 } // namespace quarnel::atelier

@@ -37,15 +37,19 @@ constexpr int kDefaultKinds = 3;
 } // namespace
 
 ExerciseDialog::ExerciseDialog(const frame::FrameFormat& format, QWidget* parent)
-    : QDialog(parent), count_(new QSpinBox(this)), seed_(new QLineEdit(this)),
-      formats_(new QLineEdit(this)), characters_(new QLineEdit(this)), message_(new QLabel(this)),
-      levels_(format.levels) {
+    : QDialog(parent), count_(new QSpinBox(this)), rate_(new QSpinBox(this)),
+      seed_(new QLineEdit(this)), formats_(new QLineEdit(this)), characters_(new QLineEdit(this)),
+      message_(new QLabel(this)), levels_(format.levels) {
     setWindowTitle(QStringLiteral("Feuille d'exercices"));
     count_->setRange(1, 100);
     count_->setValue(6);
     seed_->setPlaceholderText(QStringLiteral("au hasard"));
     seed_->setToolTip(QStringLiteral("La même graine donne la même feuille"));
     formats_->setText(QString::fromStdString(frame::shortName(format)));
+    // A lesson at 9600 bit/s gets sheets at 9600 bit/s.
+    rate_->setRange(1, static_cast<int>(frame::kMaxBitRate));
+    rate_->setValue(static_cast<int>(format.bitRate));
+    rate_->setSuffix(QStringLiteral(" bit/s"));
     formats_->setToolTip(QStringLiteral("Formats séparés par des virgules, comme 8E1,7O2,8N1.5"));
     characters_->setPlaceholderText(QStringLiteral("les lettres a à w"));
     characters_->setToolTip(QStringLiteral(
@@ -54,10 +58,12 @@ ExerciseDialog::ExerciseDialog(const frame::FrameFormat& format, QWidget* parent
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Nombre d'exercices"), count_);
     form->addRow(QStringLiteral("&Formats"), formats_);
+    form->addRow(QStringLiteral("&Débit"), rate_);
     form->addRow(QStringLiteral("&Caractères"), characters_);
     form->addRow(QStringLiteral("&Graine"), seed_);
     for (QWidget* field : {static_cast<QWidget*>(count_), static_cast<QWidget*>(formats_),
-                           static_cast<QWidget*>(characters_), static_cast<QWidget*>(seed_)})
+                           static_cast<QWidget*>(rate_), static_cast<QWidget*>(characters_),
+                           static_cast<QWidget*>(seed_)})
         field->setAccessibleName(
             qobject_cast<QLabel*>(form->labelForField(field))->text().remove(QLatin1Char('&')));
 
@@ -95,6 +101,7 @@ QStringList ExerciseDialog::options() const {
             kinds << word;
     QStringList options{QStringLiteral("--exercice"), QString::number(count_->value()),
                         QStringLiteral("--formats"),  formats_->text().trimmed(),
+                        QStringLiteral("--debit"),    QString::number(rate_->value()),
                         QStringLiteral("--sortes"),   kinds.join(QLatin1Char(',')),
                         QStringLiteral("--niveaux"),  trame::levelsWord(levels_.kind)};
     if (levels_.kind == frame::LevelKind::Rs232 || levels_.volts != 5)

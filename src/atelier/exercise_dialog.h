@@ -21,7 +21,7 @@ namespace quarnel::atelier {
 class ExerciseDialog : public QDialog {
     Q_OBJECT
 public:
-    // Opens on the window's format and levels.
+    // Opens on the window's format, rate and levels.
     ExerciseDialog(const frame::FrameFormat& format, QWidget* parent = nullptr);
 
     void accept() override;
@@ -33,6 +33,7 @@ private:
     std::variant<frame::ExerciseRequest, QString> sheetRequest() const;
 
     QSpinBox* count_;
+    QSpinBox* rate_;
     QLineEdit* seed_;
     QLineEdit* formats_;
     std::vector<std::pair<QString, QCheckBox*>> kinds_;

@@ -2,6 +2,7 @@
 
 #include "exact_spin_box.h"
 #include "invalid_mark.h"
+#include "typed_rate.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -32,16 +33,8 @@ template <typename Table, typename Value> int indexIn(const Table& table, Value 
     return found == table.end() ? 0 : int(found - table.begin());
 }
 
-// A rate as a teacher may type it: "9600", "115 200". None for anything else.
-std::optional<std::uint32_t> typedRate(QString text) {
-    text.remove(QLatin1Char(' '));
-    text.remove(QChar(0x00A0));
-    text.remove(QChar(0x202F));
-    bool ok = false;
-    const qulonglong rate = text.toULongLong(&ok);
-    if (!ok || rate < 1 || rate > frame::kMaxBitRate)
-        return std::nullopt;
-    return static_cast<std::uint32_t>(rate);
+std::optional<std::uint32_t> typedRate(const QString& text) {
+    return frame::typedRate(text.toStdString());
 }
 
 QComboBox* choiceList(QWidget* parent, const QString& name, const QStringList& items) {
@@ -190,14 +183,7 @@ void FormatPanel::rateEdited(const QString& text) {
     const auto rate = typedRate(text);
     setInvalidMark(rate_, !rate);
     if (!rate) {
-        const QString kept = QString::number(goodRate_);
-        rateMessage_->setText(
-            text.trimmed().isEmpty()
-                ? QStringLiteral("donnez un débit de 1 à 10 000 000 bit/s ; %1 bit/s gardé")
-                      .arg(kept)
-                : QStringLiteral("débit « %1 » refusé : un débit est un nombre entier de 1 à "
-                                 "10 000 000 bit/s ; %2 bit/s gardé")
-                      .arg(text, kept));
+        rateMessage_->setText(QString::fromStdString(frame::rateRefusal(text.toStdString(), goodRate_)));
         return;
     }
     rateMessage_->clear();

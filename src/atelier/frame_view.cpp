@@ -2,9 +2,9 @@
 
 #include "frame_view_accessible.h"
 #include "line_strip.h"
+#include "screen_marks.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,8 +23,6 @@ constexpr double kNarrowestSpan = 4;    // two bits across the view, zoomed in a
 constexpr double kZoomStep = 1.25;
 constexpr double kTallestPlot = 4 * document::LineStrip_kPlotHeight;
 constexpr int kScrollUnitsPerHalfBit = 16; // the scroll bar's resolution
-const QColor kFocus(0, 90, 200);
-const QColor kCursor(230, 120, 0);
 constexpr int kPlayInterval = 16; // ms: a frame of a 60 Hz screen
 
 } // namespace
@@ -89,6 +87,7 @@ FrameView::Geometry FrameView::geometry() const {
                   verticalScrollBar()->value() / g.scale;
     g.place.beginAtRight = content_ && content_->beginAtRight;
     g.place.unitOnLabels = true;
+    g.place.rightRoom = kMargin - 2;
     return g;
 }
 
@@ -134,6 +133,31 @@ void FrameView::showAll() {
     firstHalfBit_ = 0;
     updateScrollBar();
     viewport()->update();
+}
+
+void FrameView::setBitsShown(double bits) {
+    if (bits <= 0)
+        return;
+    halfBitsShown_ = std::clamp(2 * bits, kNarrowestSpan, std::max(lineHalfBits(), kNarrowestSpan));
+    if (focusedCell_ && content_)
+        scrollToCell(*focusedCell_);
+    updateScrollBar();
+    viewport()->update();
+}
+
+void FrameView::stepCell(int direction) {
+    if (!content_ || content_->cells.empty())
+        return;
+    const std::size_t last = content_->cells.size() - 1;
+    if (!focusedCell_)
+        return setFocusedCell(0);
+    const std::size_t current = *focusedCell_;
+    if (direction > 0 && current < last)
+        setFocusedCell(current + 1);
+    else if (direction < 0 && current > 0)
+        setFocusedCell(current - 1);
+    else
+        setFocusedCell(current); // at an end: brought back into sight all the same
 }
 
 // Zooms keeping the half bit under viewportX where it is.
@@ -195,7 +219,7 @@ void FrameView::paintEvent(QPaintEvent*) {
         const QRectF cell = strip_->cellRect(g.place, *focusedCell_);
         if (!cell.isEmpty()) {
             painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(kFocus, 2));
+            painter.setPen(QPen(kFocusFrame, 2));
             painter.drawRect(cell.adjusted(1, 1, -1, -1));
         }
     }
@@ -217,6 +241,8 @@ std::optional<std::size_t> FrameView::cellAt(QPointF point) const {
 }
 
 void FrameView::setFocusedCell(std::optional<std::size_t> cell) {
+    if (cell && content_)
+        scrollToCell(*cell);
     if (cell == focusedCell_)
         return;
     focusedCell_ = cell;
@@ -227,17 +253,47 @@ void FrameView::setFocusedCell(std::optional<std::size_t> cell) {
         // Stepping puts the cursor at the cell's beginning, unless it already stands in it.
         if (cursorHalfBits_ < start || cursorHalfBits_ >= end)
             cursorHalfBits_ = start;
-        // Scroll the cell into sight, a bit's width from the edge.
-        if (start < firstHalfBit_)
-            firstHalfBit_ = start - 2;
-        else if (end > firstHalfBit_ + halfBitsShown_)
-            firstHalfBit_ = end + 2 - halfBitsShown_;
-        updateScrollBar();
     }
     viewport()->update();
     if (cell)
         announceFocusedCell(this, *cell);
     emit focusedCellChanged(cell);
+}
+
+// Scrolls a cell into sight, a bit's width from the edge, however far the zoom has taken the
+// view from it; where the view has to move and the cell's whole frame fits in it, the frame
+// comes into sight whole, so that stepping turns a frame at a time. A cell wider than the view
+// shows its beginning.
+void FrameView::scrollToCell(std::size_t cell) {
+    const auto& cells = content_->cells;
+    const frame::PlacedBit& placed = cells[cell];
+    double start = static_cast<double>(placed.startHalfBits);
+    double end =
+        std::min(start + static_cast<double>(placed.bit.halfBits), start + halfBitsShown_ - 4);
+    const double margin = 2;
+    if (start >= firstHalfBit_ + margin && end <= firstHalfBit_ + halfBitsShown_ - margin)
+        return;
+    if (placed.frame != frame::kNoFrame) {
+        std::size_t first = cell;
+        while (first > 0 && cells[first - 1].frame == placed.frame)
+            --first;
+        std::size_t last = cell;
+        while (last + 1 < cells.size() && cells[last + 1].frame == placed.frame)
+            ++last;
+        const auto frameStart = static_cast<double>(cells[first].startHalfBits);
+        const auto frameEnd =
+            static_cast<double>(cells[last].startHalfBits + cells[last].bit.halfBits);
+        if (frameEnd - frameStart + 2 * margin <= halfBitsShown_) {
+            start = frameStart;
+            end = frameEnd;
+        }
+    }
+    if (start < firstHalfBit_ + margin)
+        firstHalfBit_ = start - margin;
+    else if (end > firstHalfBit_ + halfBitsShown_ - margin)
+        firstHalfBit_ = end + margin - halfBitsShown_;
+    updateScrollBar();
+    viewport()->update();
 }
 
 void FrameView::setPlaying(bool playing) {
@@ -301,33 +357,41 @@ void FrameView::followCursor() {
 void FrameView::paintCursor(QPainter& painter, const Geometry& g) const {
     if (!playing() && cursorHalfBits_ <= 0)
         return;
+    // Over the curve only: the cell's name and value under it stay readable as the cursor
+    // crosses them, and nothing is drawn beyond the plot's frame.
+    const QRectF plot = strip_->plotRect(g.place);
+    painter.save();
+    painter.setClipRect(plot.adjusted(-1, -1, 1, 1));
     const double x = g.place.xAt(cursorHalfBits_);
-    const double top = g.place.top;
-    painter.setPen(QPen(kCursor, 2));
-    painter.drawLine(QPointF(x, top), QPointF(x, top + strip_->height(g.place.plotHeight)));
-    if (!content_->receiverRate)
-        return;
-    // The receiver's instants in the cell under the cursor, lit once the cursor has reached them.
-    const frame::PlacedBit& cell = content_->cells[focusedCell_.value_or(0)];
-    const auto dotY = strip_->receiverDotsY(g.place);
-    const auto at = [&](const frame::ReceiverSample& sample) {
-        return frame::halfBitsAtTick(sample.tick, content_->format.bitRate, *content_->receiverRate);
-    };
-    const double cellStart = static_cast<double>(cell.startHalfBits);
-    const auto& received = content_->received;
-    const auto first = std::partition_point(received.begin(), received.end(), [&](const auto& frame) {
-        return at(frame.samples.back()) < cellStart;
-    });
-    for (auto frame = first; frame != received.end() && at(frame->samples.front()) <= cursorHalfBits_;
-         ++frame)
-        for (const frame::ReceiverSample& sample : frame->samples) {
-            const double at_ = at(sample);
-            if (at_ < cellStart || at_ > cursorHalfBits_)
-                continue;
-            const QPointF dot(g.place.xAt(at_), dotY(sample));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(dot, 6, 6);
-        }
+    painter.setPen(QPen(kPlayCursor, 2));
+    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    if (content_->receiverRate) {
+        // The receiver's instants in the cell under the cursor, lit once the cursor has reached
+        // them.
+        const frame::PlacedBit& cell = content_->cells[focusedCell_.value_or(0)];
+        const auto dotY = strip_->receiverDotsY(g.place);
+        const auto at = [&](const frame::ReceiverSample& sample) {
+            return frame::halfBitsAtTick(sample.tick, content_->format.bitRate,
+                                         *content_->receiverRate);
+        };
+        const double cellStart = static_cast<double>(cell.startHalfBits);
+        const auto& received = content_->received;
+        const auto first =
+            std::partition_point(received.begin(), received.end(), [&](const auto& frame) {
+                return at(frame.samples.back()) < cellStart;
+            });
+        painter.setBrush(Qt::NoBrush);
+        for (auto frame = first;
+             frame != received.end() && at(frame->samples.front()) <= cursorHalfBits_; ++frame)
+            for (const frame::ReceiverSample& sample : frame->samples) {
+                const double halfBits = at(sample);
+                if (halfBits < std::max(cellStart, g.place.startHalfBits) ||
+                    halfBits > cursorHalfBits_)
+                    continue;
+                painter.drawEllipse(QPointF(g.place.xAt(halfBits), dotY(sample)), 6, 6);
+            }
+    }
+    painter.restore();
 }
 
 void FrameView::activate(std::size_t cell) {
@@ -392,21 +456,13 @@ void FrameView::keyPressEvent(QKeyEvent* event) {
     if (!content_ || content_->cells.empty())
         return QAbstractScrollArea::keyPressEvent(event);
     const std::size_t last = content_->cells.size() - 1;
-    const std::size_t current = focusedCell_.value_or(0);
     // The arrows follow the line as drawn: from the right, → goes back in time.
     const bool fromRight = content_->beginAtRight;
     switch (event->key()) {
     case Qt::Key_Right:
-    case Qt::Key_Left: {
-        const bool forward = (event->key() == Qt::Key_Right) != fromRight;
-        if (!focusedCell_)
-            setFocusedCell(0);
-        else if (forward && current < last)
-            setFocusedCell(current + 1);
-        else if (!forward && current > 0)
-            setFocusedCell(current - 1);
+    case Qt::Key_Left:
+        stepCell((event->key() == Qt::Key_Right) != fromRight ? 1 : -1);
         break;
-    }
     case Qt::Key_Home:
         setFocusedCell(0);
         break;

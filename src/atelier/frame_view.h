@@ -18,7 +18,8 @@ namespace quarnel::atelier {
 
 // The line of the frames as the handouts draw it (the same strip), on a screen: zoomed with
 // Ctrl+wheel and Ctrl++ / Ctrl+-, scrolled with the wheel, a drag or the scroll bar. A click
-// on a bit cell, or Enter on the cell that has the focus, asks for that bit to be flipped.
+// on a bit's cell under the curve, or Enter on the cell that has the focus, asks for that bit
+// to be flipped; a click anywhere else only gives the view the focus.
 class FrameView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -36,15 +37,21 @@ public:
     void zoomIn();
     void zoomOut();
     void showAll(); // "Tout voir": the whole line across the view
+    // The zoom as the bits across the view, kept from one session to the next.
+    double bitsShown() const { return halfBitsShown_ / 2; }
+    void setBitsShown(double bits);
 
     // The bit cell (an index into content()->cells) that has the keyboard focus, if any.
     std::optional<std::size_t> focusedCell() const { return focusedCell_; }
     void setFocusedCell(std::optional<std::size_t> cell);
+    // Focuses the next cell in time (+1) or the one before (-1); the first one when none is.
+    void stepCell(int direction);
     // Focuses a cell and asks for its bit to be flipped, as a click on it does.
     void activate(std::size_t cell);
     // Where a cell is drawn, in viewport coordinates: empty when it is scrolled out of sight.
     QRectF cellRect(std::size_t cell) const;
-    // The cell drawn at a viewport point, if any.
+    // The cell whose box (its name and value under the curve) holds a viewport point, if any:
+    // only there does a click flip a bit.
     std::optional<std::size_t> cellAt(QPointF point) const;
 
     // Playing sweeps a cursor along the line at `bitsPerSecond`, the cell under it focused and
@@ -81,6 +88,7 @@ private:
     void advanceCursor();
     void moveCursorTo(double halfBits);
     void followCursor();
+    void scrollToCell(std::size_t cell);
     void paintCursor(QPainter& painter, const Geometry& g) const;
 
     std::shared_ptr<const document::HandoutContent> content_;

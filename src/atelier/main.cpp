@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
     const QString setAside = settings ? quarnel::atelier::settingsSetAside(*settings) : QString();
     window.setState(argc > 1 ? std::get<quarnel::atelier::AtelierState>(options)
                              : quarnel::atelier::loadSettings());
+    // The room's settings (text size, presentation mode, zoom, port) are the teacher's either way.
+    window.applyViewSettings(quarnel::atelier::loadViewSettings());
     const quarnel::atelier::SessionKeeper session(window);
     window.showForScreen();
     if (!setAside.isEmpty())

@@ -1,5 +1,6 @@
 #include "print_handout.h"
 
+#include "file_name.h"
 #include "handout_files.h"
 
 #include <QMessageBox>
@@ -12,7 +13,9 @@ bool printHandout(QWidget* parent, const document::HandoutContent& content) {
     QPrinter printer(QPrinter::HighResolution);
     // The pages carry their own margins, as on the PDF: the paper's corner is their origin.
     printer.setFullPage(true);
-    printer.setDocName(content.title + QStringLiteral(" : ") + content.formatLine);
+    // The job's name is also the file that "Imprimer dans un fichier" proposes.
+    printer.setDocName(
+        document::safeFileName(content.title + QStringLiteral(" : ") + content.formatLine));
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Imprimer les trames"));

@@ -2,6 +2,7 @@
 
 #include "frame_options.h"
 #include "receiver.h"
+#include "screen_marks.h"
 #include "start_options.h"
 
 #include <QDoubleSpinBox>
@@ -68,7 +69,7 @@ protected:
         };
         // A green bar under the groove, clear of the handle, with an end mark at each bound.
         QPainter painter(this);
-        const QColor green(46, 125, 50);
+        const QColor green = kToleranceBand;
         const double top = handle.bottom() + 2;
         painter.fillRect(QRectF(xOf(lowest_), top, xOf(highest_) - xOf(lowest_), 4), green);
         painter.setPen(QPen(green, 2));
@@ -103,6 +104,8 @@ ReceiverPanel::ReceiverPanel(QWidget* parent)
     slider_->setAccessibleName(QStringLiteral("Écart du récepteur, curseur"));
     slider_->setAccessibleDescription(QStringLiteral("En dixièmes de % ; en vert, les écarts "
                                                      "où toutes les trames sont lues justes"));
+    slider_->setToolTip(QStringLiteral("La bande verte : les écarts du récepteur où toutes les "
+                                       "trames sont lues justes"));
 
     auto* rateLabel = new QLabel(QStringLiteral("Débit du récepteur"), this);
     rateLabel->setBuddy(rate_);

@@ -4,6 +4,7 @@
 #include "scope_handout.h"
 #include "scope_view.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
@@ -117,6 +118,7 @@ ScopePanel::ScopePanel(QWidget* parent) : QWidget(parent) {
 }
 
 void ScopePanel::setContent(const document::HandoutContent& content) {
+    bitRate_ = content.format.bitRate;
     const document::ScopeScreen screen = document::contentScope(content);
     // Far enough to bring the line's end onto the screen, a division from its right edge.
     const double endDivs =
@@ -137,6 +139,23 @@ void ScopePanel::showPosition() {
     position_->setPageStep(std::max(1, int(document::kScopeColumns / divsPerStep_)));
     position_->setMaximum(int(std::ceil(most / divsPerStep_)));
     position_->setValue(int(std::lround(shiftDivs_ / divsPerStep_)));
+}
+
+void ScopePanel::setTextScale(double drawing, double widgets) {
+    view_->setTextScale(drawing);
+    QFont larger = QApplication::font(this);
+    larger.setPointSizeF(larger.pointSizeF() * widgets);
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child != view_)
+            child->setFont(larger);
+}
+
+void ScopePanel::stepActiveCursor(int direction) {
+    const double secondsPerDiv = view_->screen().secondsPerDiv;
+    if (bitRate_ == 0 || secondsPerDiv <= 0)
+        return;
+    const int cursor = view_->activeCursor();
+    view_->setCursorDiv(cursor, view_->cursorDiv(cursor) + direction / (bitRate_ * secondsPerDiv));
 }
 
 bool ScopePanel::eventFilter(QObject* watched, QEvent* event) {
@@ -167,18 +186,11 @@ void ScopePanel::showSettings(const frame::ScopeSettings& settings) {
 }
 
 void ScopePanel::showReadings() {
-    using document::timeReading;
-    const double t1 = view_->cursorSeconds(0);
-    const double t2 = view_->cursorSeconds(1);
-    const double dt = t2 - t1;
-    cursor1_->setText(QStringLiteral("t1 = %1 ; V1 = %2")
-                          .arg(timeReading(t1), document::voltsReading(view_->cursorVolts(0))));
-    cursor2_->setText(QStringLiteral("t2 = %1 ; V2 = %2")
-                          .arg(timeReading(t2), document::voltsReading(view_->cursorVolts(1))));
-    delta_->setText(QStringLiteral("Δt = %1 ; 1/Δt = %2")
-                        .arg(timeReading(dt), dt == 0
-                                                  ? QStringLiteral("—")
-                                                  : document::frequencyReading(1 / std::abs(dt))));
+    const frame::CursorReadings readings =
+        frame::cursorReadings(view_->screen(), view_->cursorDiv(0), view_->cursorDiv(1));
+    cursor1_->setText(QString::fromStdString(readings.first));
+    cursor2_->setText(QString::fromStdString(readings.second));
+    delta_->setText(QString::fromStdString(readings.span));
 }
 
 } // namespace quarnel::atelier

@@ -4,6 +4,7 @@
 #include "scope_settings.h"
 
 #include <QWidget>
+#include <cstdint>
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -31,6 +32,12 @@ public:
 
     ScopeView* view() const { return view_; }
 
+    // The screen's words drawn `drawing` times as large, the settings and the readings
+    // `widgets` times the interface's size.
+    void setTextScale(double drawing, double widgets);
+    // Moves the active cursor one bit time of the line along (+1) or back (-1).
+    void stepActiveCursor(int direction);
+
 signals:
     void settingsChanged();
 
@@ -57,6 +64,7 @@ private:
     QLabel* cursor1_;
     QLabel* cursor2_;
     QLabel* delta_;
+    std::uint32_t bitRate_ = 0;
 };
 
 } // namespace quarnel::atelier

@@ -1,5 +1,6 @@
 #include "scope_view.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,7 +18,7 @@ using document::kScopeRows;
 constexpr int kLeftRoom = 36;
 constexpr int kRightRoom = 12;
 constexpr int kTopRoom = 18;
-constexpr int kBottomRoom = 28;
+constexpr int kBottomRoom = 34; // two lines of settings where one does not fit
 
 // Neither the trace's blue nor the graticule's grey.
 const std::array<QColor, 2> kCursorColours{QColor(220, 100, 0), QColor(0, 150, 70)};
@@ -26,9 +27,22 @@ const std::array<QColor, 2> kCursorColours{QColor(220, 100, 0), QColor(0, 150, 7
 
 ScopeView::ScopeView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(kLeftRoom + kRightRoom + 10 * kScopeColumns,
-                   kTopRoom + kBottomRoom + 10 * kScopeRows);
+    setTextScale(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void ScopeView::setTextScale(double scale) {
+    scale_ = scale;
+    setMinimumSize(static_cast<int>((kLeftRoom + kRightRoom) * scale_) + 10 * kScopeColumns,
+                   static_cast<int>((kTopRoom + kBottomRoom) * scale_) + 10 * kScopeRows);
+    update();
+    emit cursorsMoved(); // the screen's size moves the cursors' pixels
+}
+
+void ScopeView::setActiveCursor(int cursor) {
+    active_ = cursor;
+    update();
+    emit cursorsMoved();
 }
 
 void ScopeView::setScreen(document::ScopeScreen screen) {
@@ -39,10 +53,14 @@ void ScopeView::setScreen(document::ScopeScreen screen) {
 
 QRectF ScopeView::screenRect() const {
     // Whole pixels a division, so that the graticule's lines fall on pixel columns.
-    const int div = std::max(1, std::min((width() - kLeftRoom - kRightRoom) / kScopeColumns,
-                                         (height() - kTopRoom - kBottomRoom) / kScopeRows));
-    const int left = kLeftRoom + (width() - kLeftRoom - kRightRoom - div * kScopeColumns) / 2;
-    return QRectF(left, kTopRoom, div * kScopeColumns, div * kScopeRows);
+    const int leftRoom = static_cast<int>(kLeftRoom * scale_);
+    const int widthRoom = leftRoom + static_cast<int>(kRightRoom * scale_);
+    const int topRoom = static_cast<int>(kTopRoom * scale_);
+    const int heightRoom = topRoom + static_cast<int>(kBottomRoom * scale_);
+    const int div = std::max(
+        1, std::min((width() - widthRoom) / kScopeColumns, (height() - heightRoom) / kScopeRows));
+    const int left = leftRoom + (width() - widthRoom - div * kScopeColumns) / 2;
+    return QRectF(left, topRoom, div * kScopeColumns, div * kScopeRows);
 }
 
 void ScopeView::setCursorDiv(int cursor, double div) {
@@ -81,19 +99,32 @@ void ScopeView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF screen = screenRect();
-    document::drawScopeScreen(painter, screen, screen_);
-    document::drawScopeSettings(
-        painter, QRectF(screen.left(), screen.bottom() + 6, screen.width(), 16), screen_);
+    {
+        // The screen's words and marks at the text's scale; the graticule stays on whole
+        // pixels, its divisions being whole pixels wide.
+        painter.save();
+        painter.scale(scale_, scale_);
+        const QRectF scaled(screen.topLeft() / scale_, screen.size() / scale_);
+        document::drawScopeScreen(painter, scaled, screen_);
+        document::drawScopeSettings(
+            painter, QRectF(scaled.left(), scaled.bottom() + 4, scaled.width(), 16), screen_);
+        painter.restore();
+    }
     // Cursors on pixel columns, the chosen one solid, as sharp as the edges they are put on.
     painter.setRenderHint(QPainter::Antialiasing, false);
+    QFont numbers = font();
+    numbers.setPointSizeF(numbers.pointSizeF() * scale_);
+    painter.setFont(numbers);
+    const double numberHeight = QFontMetricsF(numbers).height();
     for (int cursor : {0, 1}) {
         const double x = std::floor(cursorX(cursor));
         QPen pen(kCursorColours[static_cast<std::size_t>(cursor)], 1,
                  cursor == active_ ? Qt::SolidLine : Qt::DashLine);
         painter.setPen(pen);
         painter.drawLine(QPointF(x, screen.top()), QPointF(x, screen.bottom()));
-        painter.drawText(QRectF(x + 3, screen.bottom() - 16, 12, 14),
-                         Qt::AlignLeft | Qt::AlignVCenter, QString::number(cursor + 1));
+        painter.drawText(
+            QRectF(x + 3, screen.bottom() - numberHeight - 2, numberHeight, numberHeight),
+            Qt::AlignLeft | Qt::AlignVCenter, QString::number(cursor + 1));
     }
     if (hasFocus()) {
         painter.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));
@@ -124,10 +155,7 @@ void ScopeView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_1:
     case Qt::Key_2:
-        active_ = event->key() == Qt::Key_1 ? 0 : 1;
-        update();
-        emit cursorsMoved();
-        return;
+        return setActiveCursor(event->key() == Qt::Key_1 ? 0 : 1);
     case Qt::Key_Left:
         return moved(-1);
     case Qt::Key_Right:

@@ -28,6 +28,10 @@ public:
     double cursorSeconds(int cursor) const;
     double cursorVolts(int cursor) const;
     int activeCursor() const { return active_; }
+    void setActiveCursor(int cursor);
+
+    // How large the screen's words and marks are drawn: 1 at a desk, more for a back row.
+    void setTextScale(double scale);
 
 signals:
     void cursorsMoved();
@@ -46,6 +50,7 @@ private:
     document::ScopeScreen screen_;
     std::array<double, 2> cursorDivs_{2, 4};
     int active_ = 0;
+    double scale_ = 1;
 };
 
 } // namespace quarnel::atelier

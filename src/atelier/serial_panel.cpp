@@ -140,6 +140,22 @@ QString SerialPanel::portName() const {
     return index >= 0 ? ports_->itemData(index).toString() : shown;
 }
 
+void SerialPanel::setPortName(const QString& port) {
+    const int index = ports_->findData(port);
+    if (index >= 0)
+        ports_->setCurrentIndex(index);
+    else
+        ports_->setEditText(port);
+}
+
+int SerialPanel::chosenLoopPeriod() const {
+    return period_->value();
+}
+
+void SerialPanel::setChosenLoopPeriod(int milliseconds) {
+    period_->setValue(milliseconds);
+}
+
 QString SerialPanel::message() const {
     return message_->text();
 }

@@ -34,6 +34,11 @@ public:
     void setFrames(const frame::FrameFormat& format, std::vector<std::uint16_t> values);
     // The port chosen in the list, or typed: "/dev/ttyUSB0", a pseudo-terminal's path.
     QString portName() const;
+    void setPortName(const QString& port);
+    // The loop's period as the teacher set it, in ms (the loop never sends faster than its
+    // frames take on the line).
+    int chosenLoopPeriod() const;
+    void setChosenLoopPeriod(int milliseconds);
     QString message() const;
     bool isOpen() const;
 

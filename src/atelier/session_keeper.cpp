@@ -55,7 +55,7 @@ SessionKeeper::~SessionKeeper() {
 std::optional<QString> SessionKeeper::save() {
     if (done_)
         return std::nullopt;
-    const std::optional<QString> failure = saveSettings(window_.state());
+    const std::optional<QString> failure = saveSettings(window_.state(), window_.viewSettings());
     done_ = !failure;
     return failure;
 }

@@ -44,7 +44,7 @@ QString percentText(int hundredths) {
 } // namespace
 
 int mismatchOf(std::uint32_t receiverRate, std::uint32_t senderRate) {
-    return static_cast<int>(std::lround((double(receiverRate) / senderRate - 1) * 10'000));
+    return frame::mismatchHundredthsOf(receiverRate, senderRate);
 }
 
 StartOptions parseStartOptions(const QStringList& arguments) {

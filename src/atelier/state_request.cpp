@@ -11,10 +11,8 @@ frame::FrameRequest frameRequest(const AtelierState& state) {
 }
 
 frame::ReceiverRate receiverRate(const AtelierState& state) {
-    if (state.receiverRate != 0)
-        return frame::ReceiverRate{state.receiverRate, 1};
-    return frame::ReceiverRate::fromMismatch(state.request.format.bitRate,
-                                             state.mismatchHundredths);
+    return frame::chosenReceiverRate(state.request.format.bitRate, state.mismatchHundredths,
+                                     state.receiverRate);
 }
 
 } // namespace quarnel::atelier

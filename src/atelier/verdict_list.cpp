@@ -1,6 +1,14 @@
 #include "verdict_list.h"
 
+#include "line_reading.h"
+
 #include <QAbstractListModel>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace quarnel::atelier {
 
@@ -45,20 +53,86 @@ private:
     QList<bool> right_;
 };
 
+// Lines as tall as their text wrapped to the list's width.
+class WrappingDelegate : public QStyledItemDelegate {
+public:
+    explicit WrappingDelegate(QListView* list) : QStyledItemDelegate(list), list_(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem wrapped = option;
+        wrapped.rect.setWidth(list_->viewport()->width());
+        wrapped.features |= QStyleOptionViewItem::WrapText;
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+private:
+    QListView* list_;
+};
+
 VerdictList::VerdictList(QWidget* parent) : QListView(parent), model_(new VerdictModel(this)) {
     setModel(model_);
+    setItemDelegate(new WrappingDelegate(this));
     setAccessibleName(QStringLiteral("Ce que lit le récepteur"));
-    setUniformItemSizes(true); // a text of 10 000 characters gives as many lines
+    setWordWrap(true);
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A text of 10 000 characters gives as many lines, of two heights: laid out a screenful
+    // at a time, so that a key typed never waits for the last of them.
+    setLayoutMode(Batched);
+    setBatchSize(100);
     setEditTriggers(NoEditTriggers);
-    setSelectionMode(SingleSelection);
+    setSelectionMode(ExtendedSelection);
     setAlternatingRowColors(true);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* copy = new QAction(QStringLiteral("&Copier"), this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, &VerdictList::copySelection);
+    auto* all = new QAction(QStringLiteral("&Tout sélectionner"), this);
+    all->setShortcut(QKeySequence::SelectAll);
+    all->setShortcutContext(Qt::WidgetShortcut);
+    connect(all, &QAction::triggered, this, &QListView::selectAll);
+    addActions({copy, all});
+}
+
+QString VerdictList::selectedText() const {
+    QModelIndexList rows = selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    const QStringList& lines = model_->lines();
+    QString text;
+    if (rows.isEmpty()) {
+        for (const QString& line : lines)
+            text += line + QLatin1Char('\n');
+        return text;
+    }
+    for (const QModelIndex& row : rows)
+        text += lines[row.row()] + QLatin1Char('\n');
+    return text;
+}
+
+void VerdictList::copySelection() const {
+    QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void VerdictList::keyPressEvent(QKeyEvent* event) {
+    if (event == QKeySequence::Copy) {
+        copySelection();
+        return event->accept();
+    }
+    QListView::keyPressEvent(event);
+}
+
+void VerdictList::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    // Another width wraps the lines otherwise.
+    scheduleDelayedItemsLayout();
 }
 
 void VerdictList::showVerdicts(const document::HandoutContent& content) {
     QList<bool> right;
     right.reserve(qsizetype(content.received.size()));
-    for (const frame::ReceivedFrame& frame : content.received)
-        right << (frame.stopFound && frame.parityHolds != false);
+    for (std::size_t i = 0; i < content.received.size(); ++i)
+        right << frame::readRight(content.received[i], content.sentValue(i));
     model_->reset(content.verdicts, std::move(right));
 }
 

@@ -6,7 +6,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <cmath>
 
 namespace quarnel::document {
 
@@ -28,23 +27,8 @@ void requirePageFont() {
                               "rien n'a été écrit");
 }
 
-double niceStep(double least) {
-    const double power = std::pow(10.0, std::floor(std::log10(least)));
-    for (double factor : {1.0, 2.0, 5.0, 10.0})
-        if (factor * power >= least * (1 - 1e-9))
-            return factor * power;
-    return 10 * power;
-}
-
 QString frenchDecimal(double value, int decimals) {
-    QString text = QString::number(value, 'f', decimals);
-    if (text.startsWith(QLatin1Char('-')) && text.toDouble() == 0)
-        text.remove(0, 1);
-    return text.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-int decimalsFor(double step) {
-    return step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+    return QString::fromStdString(frame::frenchDecimal(value, decimals));
 }
 
 void writePdfPages(QIODevice& device, const QString& title, QPageLayout::Orientation orientation,

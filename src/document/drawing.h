@@ -1,5 +1,7 @@
 #pragma once
 
+#include "time_labels.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPageLayout>
@@ -18,6 +20,14 @@ namespace quarnel::document {
 inline const QColor kCurve(0, 0, 200);
 inline const QColor kBoundary(150, 150, 150);
 inline const QColor kIdleFill(240, 240, 240);
+// What went wrong: a bit sent flipped on purpose, a reading or a verdict that failed.
+inline const QColor kWrong(200, 0, 0);
+// The cells' fills: start and stop, parity, a bit sent flipped.
+inline const QColor kStartStopFill(220, 232, 250);
+inline const QColor kParityFill(255, 244, 200);
+inline const QColor kAlteredFill(255, 220, 220);
+// A physical line's input thresholds, dashed across the plot.
+inline const QColor kThreshold(230, 120, 0);
 
 // DejaVu Sans at a size in points: the font every page of the command is set in.
 QFont pageFont(int size, bool bold = false);
@@ -27,14 +37,11 @@ QFont pageFont(int size, bool bold = false);
 // it).
 void requirePageFont();
 
-// 1, 2 or 5 times a power of ten: the smallest such step not below `least`.
-double niceStep(double least);
+using frame::decimalsFor;
+using frame::niceStep;
 
 // A number with a decimal comma and no "-0": "-5", "52,1".
 QString frenchDecimal(double value, int decimals);
-
-// The decimals that a grid step needs to tell its lines apart.
-int decimalsFor(double step);
 
 // Pages drawn one by one into a paged device (a PDF writer, a printer) whose page layout is
 // set, by `render(painter, page)`, whose painter counts in points from the paper's corner.

@@ -1,6 +1,7 @@
 #include "frame_document.h"
 
 #include "handout_files.h"
+#include "line_reading.h"
 #include "line_writers.h"
 #include "number_text.h"
 #include "output_file.h"
@@ -31,39 +32,6 @@ std::string sizeText(std::uint64_t bytes) {
 
 } // namespace
 
-std::vector<std::uint16_t> frameValues(const frame::FrameRequest& request,
-                                       const std::string& text) {
-    return request.hex ? frame::hexValues(text, request.format.dataBits)
-                       : frame::textValues(text, request.encoding, request.format.dataBits);
-}
-
-QStringList frameLabels(const frame::FrameRequest& request, const std::string& text,
-                        const std::vector<std::uint16_t>& values) {
-    QStringList labels;
-    const int dataBits = request.format.dataBits;
-    if (request.hex) {
-        for (std::uint16_t value : values)
-            labels << QString::fromStdString(frame::frameCode(value, dataBits));
-        return labels;
-    }
-    frame::forEachCharacter(
-        text, request.encoding, dataBits, [&](const frame::EncodedCharacter& character) {
-            const char32_t c = character.codePoint;
-            const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
-            const QString shown =
-                control ? QString()
-                        : QStringLiteral("« %1 » ").arg(QString::fromUtf8(character.utf8));
-            for (std::size_t k = 0; k < character.values.size(); ++k) {
-                QString label =
-                    shown + QString::fromStdString(frame::frameCode(character.values[k], dataBits));
-                if (character.values.size() > 1)
-                    label += QStringLiteral(" (%1/%2)").arg(k + 1).arg(character.values.size());
-                labels << label;
-            }
-        });
-    return labels;
-}
-
 HandoutContent handoutContent(const frame::FrameRequest& request, const std::string& text,
                               const std::vector<std::uint16_t>& values, const Progress& progress) {
     system::clearUpperVectorState();
@@ -78,7 +46,9 @@ HandoutContent handoutContent(const frame::FrameRequest& request, const std::str
     frame::forEachPlacedBit(
         values, request.format, request.timing,
         [&](const frame::PlacedBit& placed) { content.cells.push_back(placed); });
-    content.frameLabels = frameLabels(request, text, values);
+    content.values = values;
+    for (const std::string& label : frame::frameLabels(request, text, values))
+        content.frameLabels << QString::fromStdString(label);
     content.beginAtRight = request.beginAtRight;
     content.physical = request.physical;
     content.scope = request.scope;
@@ -92,14 +62,14 @@ HandoutContent handoutContent(const frame::FrameRequest& request, const std::str
         // progress is where the receiver stands on the line.
         const double lineEnd =
             static_cast<double>(frame::lineHalfBits(values.size(), request.format, request.timing));
-        frame::receive(
-            values, request.format, request.timing, *content.receiverRate,
-            [&](const frame::ReceivedFrame& received) {
-                content.received.push_back(received);
-                content.verdicts << QString::fromStdString(frame::verdictLine(
-                    content.received.size(), received, request.format, request.encoding));
-            },
+        frame::readLine(
+            values, request.format, request.timing, *content.receiverRate, request.encoding,
             request.physical,
+            [&](const frame::Reading& reading) {
+                content.received.push_back(reading.frame);
+                content.sentFrames.push_back(reading.sentFrame);
+                content.verdicts << QString::fromStdString(reading.verdict);
+            },
             progress ? [&](double halfBits) { progress(std::min(1.0, halfBits / lineEnd)); }
                      : std::function<void(double)>());
     }
@@ -186,11 +156,8 @@ void writeFrameDocument(const frame::FrameRequest& request, frame::OutputKind ki
                         request.physical);
         break;
     case frame::OutputKind::WaveJson: {
-        std::vector<std::string> labels;
-        labels.reserve(values.size());
-        for (const QString& label : frameLabels(request, text, values))
-            labels.push_back(label.toStdString());
-        frame::writeWaveJson(out, values, request.format, request.timing, title, labels);
+        frame::writeWaveJson(out, values, request.format, request.timing, title,
+                             frame::frameLabels(request, text, values));
         break;
     }
     default:

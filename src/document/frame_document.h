@@ -2,6 +2,7 @@
 
 #include "frame_request.h"
 #include "handout.h"
+#include "request_text.h"
 
 #include <QStringList>
 #include <cstdint>
@@ -19,13 +20,9 @@ namespace quarnel::document {
 // the work, which then leaves nothing behind (a window dropping what an edit made obsolete).
 using Progress = std::function<void(double done)>;
 
-// The values the text's frames carry: its bytes in the chosen encoding, or the hexadecimal
-// values it lists. Throws frame::InputError with a French message.
-std::vector<std::uint16_t> frameValues(const frame::FrameRequest& request, const std::string& text);
-
-// "« B » 0x42" for each frame; a character sent in several frames names its part in each.
-QStringList frameLabels(const frame::FrameRequest& request, const std::string& text,
-                        const std::vector<std::uint16_t>& values);
+// The values the text's frames carry and each frame's label, as the frame model works them.
+using frame::frameLabels;
+using frame::frameValues;
 
 // What the handout of these frames shows, the receiver's reading included.
 HandoutContent handoutContent(const frame::FrameRequest& request, const std::string& text,

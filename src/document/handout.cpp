@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quarnel::document {
 
@@ -29,8 +30,10 @@ constexpr double kMargin = 28;
 constexpr double kTitleHeight = 56;
 constexpr double kAxisWidth = LineStrip::kAxisWidth;
 constexpr double kRowGap = 12;
-// The longest pause drawn whole at the beginning of a row, in half bits.
+// The longest pause drawn whole at the beginning of a row, in half bits; a bit where a page is
+// to be saved.
 constexpr std::uint64_t kMaxLeadHalfBits = 8;
+constexpr std::uint64_t kShortLeadHalfBits = 2;
 // The narrowest cell that still holds "Repos" and "Start" at the cell font.
 constexpr double kMinCellWidth = 30;
 
@@ -38,7 +41,6 @@ constexpr double kMinCellWidth = 30;
 
 HandoutLayout::HandoutLayout(HandoutContent content, Pages pages) : content_(std::move(content)) {
     const double plotWidth = kA4Landscape.width() - 2 * kMargin - kAxisWidth;
-    const std::uint64_t maxHalfBits = static_cast<std::uint64_t>(plotWidth / (kMinCellWidth / 2));
 
     // The span of each frame on the line.
     std::vector<Row> frames(static_cast<std::size_t>(content_.frameLabels.size()), Row{~0ull, 0});
@@ -51,44 +53,65 @@ HandoutLayout::HandoutLayout(HandoutContent content, Pages pages) : content_(std
         span.startHalfBits = std::min(span.startHalfBits, placed.startHalfBits);
         span.endHalfBits = lineEnd;
     }
-    // Rows of whole frames. A row after the first begins with the pause before its first
-    // frame, cut to four bits (its cell then says how long it is); the last row ends with the
-    // idle line.
-    for (std::size_t i = 0; i < frames.size();) {
-        const std::uint64_t lead =
-            rows_.empty()
-                ? frames[i].startHalfBits
-                : std::min<std::uint64_t>(frames[i].startHalfBits - frames[i - 1].endHalfBits,
-                                          kMaxLeadHalfBits);
-        Row row{frames[i].startHalfBits - lead, frames[i].endHalfBits};
-        ++i;
-        while (i < frames.size() &&
-               frames[i].endHalfBits - row.startHalfBits +
-                       (i + 1 == frames.size() ? lineEnd - frames[i].endHalfBits : 0) <=
-                   maxHalfBits)
-            row.endHalfBits = frames[i++].endHalfBits;
-        if (i == frames.size())
-            row.endHalfBits = lineEnd;
-        rows_.push_back(row);
+    // Rows of whole frames, none longer than maxHalfBits. A row after the first begins with
+    // the pause before its first frame, cut to `longestLead` (its cell then says how long it
+    // is); the last row ends with the idle line.
+    const auto rowsWithin = [&](std::uint64_t maxHalfBits, std::uint64_t longestLead) {
+        std::vector<Row> rows;
+        for (std::size_t i = 0; i < frames.size();) {
+            const std::uint64_t lead =
+                rows.empty()
+                    ? std::min(frames[i].startHalfBits, longestLead)
+                    : std::min(frames[i].startHalfBits - frames[i - 1].endHalfBits, longestLead);
+            Row row{frames[i].startHalfBits - lead, frames[i].endHalfBits};
+            ++i;
+            while (i < frames.size() &&
+                   frames[i].endHalfBits - row.startHalfBits +
+                           (i + 1 == frames.size() ? lineEnd - frames[i].endHalfBits : 0) <=
+                       maxHalfBits)
+                row.endHalfBits = frames[i++].endHalfBits;
+            if (i == frames.size())
+                row.endHalfBits = lineEnd;
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    const int rowsPerPage =
+        pages == Pages::A4
+            ? std::max(1, static_cast<int>((kA4Landscape.height() - 2 * kMargin - kTitleHeight) /
+                                           rowHeight()))
+            : std::numeric_limits<int>::max();
+    const auto pagesOf = [&](const std::vector<Row>& rows) {
+        return (static_cast<int>(rows.size()) + rowsPerPage - 1) / rowsPerPage;
+    };
+    // Cells as wide as the page allows; narrower, down to the width that still holds "Start",
+    // and the idle line before each row cut to a bit, when that saves a page: a last frame
+    // alone on a page of its own helps nobody.
+    const double narrowest = LineStrip::narrowestNamedCell();
+    std::uint64_t maxHalfBits = static_cast<std::uint64_t>(plotWidth / (kMinCellWidth / 2));
+    rows_ = rowsWithin(maxHalfBits, kMaxLeadHalfBits);
+    for (double cell = kMinCellWidth - 1; cell >= narrowest && pagesOf(rows_) > 1; --cell) {
+        const auto wider = static_cast<std::uint64_t>(plotWidth / (cell / 2));
+        if (std::vector<Row> rows = rowsWithin(wider, kShortLeadHalfBits);
+            pagesOf(rows) < pagesOf(rows_)) {
+            rows_ = std::move(rows);
+            maxHalfBits = wider;
+        }
     }
     std::uint64_t longest = 1;
     for (const Row& row : rows_)
         longest = std::max(longest, row.endHalfBits - row.startHalfBits);
     pointsPerHalfBit_ = plotWidth / static_cast<double>(std::max(longest, maxHalfBits / 2));
 
-    const int rowsPerPage =
-        pages == Pages::A4
-            ? std::max(1, static_cast<int>((kA4Landscape.height() - 2 * kMargin - kTitleHeight) /
-                                           rowHeight()))
-            : std::max(1, static_cast<int>(rows_.size()));
+    const int perPage = std::min(rowsPerPage, std::max(1, static_cast<int>(rows_.size())));
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
-        if (r % rowsPerPage == 0)
+        if (r % perPage == 0)
             pages_.emplace_back();
         pages_.back().push_back(r);
     }
     pageSize_ = pages == Pages::A4 ? kA4Landscape
                                    : QSizeF(kA4Landscape.width(),
-                                            2 * kMargin + kTitleHeight + rowsPerPage * rowHeight());
+                                            2 * kMargin + kTitleHeight + perPage * rowHeight());
 }
 
 double HandoutLayout::rowHeight() const {
@@ -141,6 +164,7 @@ void HandoutLayout::render(QPainter& painter, int page) const {
     place.pointsPerHalfBit = pointsPerHalfBit_;
     place.top = kMargin + kTitleHeight;
     place.beginAtRight = content_.beginAtRight;
+    place.rightRoom = kMargin - 4;
     for (int r : pages_[static_cast<std::size_t>(page)]) {
         const Row& row = rows_[static_cast<std::size_t>(r)];
         place.startHalfBits = static_cast<double>(row.startHalfBits);

@@ -4,6 +4,7 @@
 #include "line_timeline.h"
 #include "physical_line.h"
 #include "receiver.h"
+#include "scope_screen.h"
 #include "scope_settings.h"
 
 #include <QSizeF>
@@ -25,15 +26,25 @@ struct HandoutContent {
     QString levels;     // "RS-232 : repos et 1 à -5 V, 0 à +5 V"
     frame::FrameFormat format;
     std::vector<frame::PlacedBit> cells;
+    std::vector<std::uint16_t> values; // what each frame carries as the text gives it
     QStringList frameLabels; // "« B » 0x42", one per frame
     bool beginAtRight = false;
     std::optional<frame::PhysicalLine> physical; // drawn as its voltage when there is one
     // What a receiver read, drawn under the sent frames: none when no receiver was asked for.
     std::optional<frame::ReceiverRate> receiverRate;
     std::vector<frame::ReceivedFrame> received;
+    // For each received frame, the frame sent where the receiver took its start, if any.
+    std::vector<std::optional<std::size_t>> sentFrames;
     QStringList verdicts; // one per received frame
+
+    // What was sent where received frame `i` was read, if a frame was.
+    std::optional<std::uint16_t> sentValue(std::size_t i) const {
+        return sentFrames[i] ? std::optional(values[*sentFrames[i]]) : std::nullopt;
+    }
     // Drawn as an oscilloscope shows the line, with these settings; none: the cells.
     std::optional<frame::ScopeSettings> scope;
+    // A line captured on the bench, drawn on the scope's screen instead of the cells' line.
+    CapturedLine captured;
 };
 
 // The voltage of the content's physical line at these instants, in seconds from the line's

@@ -1,6 +1,7 @@
 #include "line_strip.h"
 
 #include "drawing.h"
+#include "line_reading.h"
 #include "receiver_marks.h"
 
 #include <QFontMetricsF>
@@ -30,9 +31,9 @@ constexpr double kVoltagePointsPerUnit = 2;
 constexpr qsizetype kVoltagePiece = 32;
 
 const QColor kGrid(205, 205, 205);
-const QColor kAltered(200, 0, 0); // bits sent wrong on purpose
-const QColor kAlteredFill(255, 220, 220);
-const QColor kThreshold(230, 120, 0);
+// Room kept between a label and whatever is next to it, so that two never touch.
+constexpr double kLabelGap = 2;
+constexpr int kNameFontSize = 8; // the cells' names
 
 double microsecondsAt(double halfBits, std::uint32_t bitRate) {
     return halfBits * 1e6 / (2.0 * bitRate);
@@ -42,6 +43,15 @@ QString cellName(const frame::FrameBit& bit) {
     return QString::fromStdString(frame::bitName(bit));
 }
 
+// The first of the texts that fits in `width`, none when none does: a label is shortened or
+// left out rather than run into its neighbours or past the edge.
+QString fitting(const QFontMetricsF& metrics, double width, std::initializer_list<QString> texts) {
+    for (const QString& text : texts)
+        if (!text.isEmpty() && metrics.horizontalAdvance(text) + 2 * kLabelGap <= width)
+            return text;
+    return {};
+}
+
 QColor cellFill(const frame::FrameBit& bit) {
     if (bit.altered)
         return kAlteredFill;
@@ -49,21 +59,12 @@ QColor cellFill(const frame::FrameBit& bit) {
     case frame::BitRole::Data:
         return QColor(255, 255, 255);
     case frame::BitRole::Parity:
-        return QColor(255, 244, 200);
+        return kParityFill;
     case frame::BitRole::Idle:
         return kIdleFill;
     default:
-        return QColor(220, 232, 250);
+        return kStartStopFill;
     }
-}
-
-// "520", or with its unit "520 µs", "1,5 ms": ms once the step is a whole millisecond.
-QString timeLabel(double us, double step, bool withUnit) {
-    if (!withUnit)
-        return frenchDecimal(us, decimalsFor(step));
-    if (step >= 1000)
-        return frenchDecimal(us / 1000, decimalsFor(step / 1000)) + QStringLiteral(" ms");
-    return frenchDecimal(us, decimalsFor(step)) + QStringLiteral(" µs");
 }
 
 // The line drawn a column of one unit at a time: the lowest and highest level in each column,
@@ -135,6 +136,11 @@ double StripPlace::halfBitsAt(double x) const {
     return startHalfBits + offset / pointsPerHalfBit;
 }
 
+double LineStrip::narrowestNamedCell() {
+    return QFontMetricsF(pageFont(kNameFontSize)).horizontalAdvance(QStringLiteral("Start")) +
+           2 * kLabelGap;
+}
+
 LineStrip::LineStrip(const HandoutContent& content) : content_(content) {
     frameSpans_.assign(static_cast<std::size_t>(content.frameLabels.size()), {~0ull, 0});
     for (const frame::PlacedBit& placed : content.cells) {
@@ -174,6 +180,12 @@ double LineStrip::levelY(double volts, const StripPlace& place) const {
            (volts - (lowVolts - pad)) / (highVolts - lowVolts + 2 * pad) * place.plotHeight;
 }
 
+QRectF LineStrip::plotRect(const StripPlace& place) const {
+    const double left = std::min(place.xAt(place.startHalfBits), place.xAt(place.endHalfBits));
+    const double right = std::max(place.xAt(place.startHalfBits), place.xAt(place.endHalfBits));
+    return QRectF(left, place.top + kLabelBand, right - left, place.plotHeight);
+}
+
 void LineStrip::render(QPainter& painter, const StripPlace& place) const {
     const frame::LineLevels& levels = content_.format.levels;
     const std::uint32_t rate = content_.format.bitRate;
@@ -207,17 +219,24 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
     const double startUs = microsecondsAt(place.startHalfBits, rate);
     const double endUs = microsecondsAt(place.endHalfBits, rate);
     const double pointsPerUs = (right - left) / (endUs - startUs);
-    const double timeStep = niceStep((place.unitOnLabels ? 70 : 46) / pointsPerUs);
     const auto halfBitsAtUs = [&](double us) { return us * 2.0 * rate / 1e6; };
-    for (double t = std::ceil(startUs / timeStep - 1e-9) * timeStep; t <= endUs + 1e-9 * timeStep;
-         t += timeStep) {
-        const double x = place.xAt(halfBitsAtUs(t));
+    const QFontMetricsF labelMetrics(painter.font());
+    // A time label stays within the band from the volts' column to the plot's right edge, and
+    // clear of the one before it: at the view's edges it is left out rather than cut.
+    double labelsEnd = left - kAxisWidth;
+    for (const frame::TimeLabel& time :
+         frame::timeLabels(startUs, endUs, pointsPerUs, place.unitOnLabels)) {
+        const double x = place.xAt(halfBitsAtUs(time.microseconds));
         painter.setPen(QPen(kGrid, 0.5));
         painter.drawLine(QPointF(x, plotTop), QPointF(x, plotBottom));
+        const QString label = QString::fromStdString(time.text);
+        const double width = labelMetrics.horizontalAdvance(label);
+        const double labelLeft = x - width / 2;
+        if (labelLeft < labelsEnd + kLabelGap || x + width / 2 > right + place.rightRoom)
+            continue;
         painter.setPen(Qt::black);
-        const double labelWidth = place.unitOnLabels ? 90 : 60;
-        painter.drawText(QRectF(x - labelWidth / 2, plotBottom, labelWidth, kTimeBand),
-                         Qt::AlignCenter, timeLabel(t, timeStep, place.unitOnLabels));
+        painter.drawText(QRectF(labelLeft, plotBottom, width, kTimeBand), Qt::AlignCenter, label);
+        labelsEnd = labelLeft + width;
     }
     painter.setPen(QPen(Qt::black, 0.8));
     painter.drawRect(QRectF(left, plotTop, right - left, place.plotHeight));
@@ -230,7 +249,8 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
     DenseLine denseLine(left, right);
     QPainterPath curve;
     bool first = true;
-    const QFont nameFont = pageFont(8);
+    const QFont nameFont = pageFont(kNameFontSize);
+    const QFontMetricsF nameMetrics(nameFont);
     const QFont valueFont = pageFont(10, true);
     const auto [firstCell, endCell] = cellsBetween(place.startHalfBits, place.endHalfBits);
     for (std::size_t i = firstCell; i < endCell; ++i) {
@@ -266,19 +286,21 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
         painter.setPen(Qt::black);
         if (cell.width() >= kNameWidth) {
             painter.setFont(nameFont);
-            // An idle stretch shown in part says how long it is.
+            // An idle stretch shown in part says how long it is, where there is room.
             const bool cut = placed.bit.role == frame::BitRole::Idle &&
                              end - start < static_cast<double>(placed.bit.halfBits);
-            const QString name = cut ? QStringLiteral("%1 (%2 bits)")
-                                           .arg(cellName(placed.bit))
-                                           .arg(placed.bit.halfBits / 2)
-                                     : cellName(placed.bit);
+            const QString name = fitting(nameMetrics, cell.width(),
+                                         {cut ? QStringLiteral("%1 (%2 bits)")
+                                                    .arg(cellName(placed.bit))
+                                                    .arg(placed.bit.halfBits / 2)
+                                              : QString(),
+                                          cellName(placed.bit)});
             painter.drawText(cell.adjusted(0, 2, 0, -kCellHeight / 2), Qt::AlignCenter, name);
         }
         if (cell.width() >= kValueWidth) {
             painter.setFont(valueFont);
             if (placed.bit.altered)
-                painter.setPen(kAltered);
+                painter.setPen(kWrong);
             painter.drawText(cell.adjusted(0, kCellHeight / 2 - 2, 0, -2), Qt::AlignCenter,
                              placed.bit.mark ? QStringLiteral("1") : QStringLiteral("0"));
         }
@@ -288,7 +310,7 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
         painter.setPen(QPen(kBoundary, 0.6));
         painter.setBrush(QColor(255, 255, 255));
         painter.drawRect(band);
-        painter.setPen(QPen(kAltered, 1));
+        painter.setPen(QPen(kWrong, 1));
         for (double x : denseLine.alteredColumns())
             painter.drawLine(QPointF(x, band.top()), QPointF(x, band.bottom()));
     }
@@ -310,7 +332,8 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
     if (content_.receiverRate)
         renderReceiver(painter, place, cellTop + kCellHeight, receiverDotsY(place));
 
-    // Each frame's character and code over the part of it in sight.
+    // Each frame's character and code over the part of it in sight; where the code does not
+    // fit, the character alone.
     painter.setFont(pageFont(10, true));
     painter.setPen(Qt::black);
     const QFontMetricsF metrics(painter.font());
@@ -325,8 +348,10 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
         if (box.width() < kNameWidth)
             continue;
         const QString& label = content_.frameLabels[span - frameSpans_.begin()];
-        painter.drawText(box, Qt::AlignCenter,
-                         metrics.elidedText(label, Qt::ElideRight, box.width()));
+        const qsizetype code = label.lastIndexOf(QStringLiteral(" 0x"));
+        painter.drawText(
+            box, Qt::AlignCenter,
+            fitting(metrics, box.width(), {label, code > 0 ? label.left(code) : QString()}));
         painter.drawLine(QPointF(box.left() + 2, box.bottom() + 2),
                          QPointF(box.right() - 2, box.bottom() + 2));
     }
@@ -436,44 +461,68 @@ void LineStrip::renderReceiver(
         });
     // Zoomed out, the readings would blot each other: a frame read wrong keeps a red stroke.
     const bool dense = 2 * place.pointsPerHalfBit < kValueWidth;
+    // The levels read need a bit's width each to stand apart.
+    painter.setFont(pageFont(8, true));
+    const bool levelsShown =
+        2 * place.pointsPerHalfBit >=
+        QFontMetricsF(painter.font()).horizontalAdvance(QStringLiteral("0")) + 2 * kLabelGap;
+    const QFont verdictFont = pageFont(8);
+    const QFontMetricsF verdictMetrics(verdictFont);
     for (auto frame = firstFrame; frame != received.end(); ++frame) {
         const double first = at(frame->samples.front());
         if (first > place.endHalfBits)
             break;
-        const bool readRight = frame->stopFound && frame->parityHolds != false;
+        const std::size_t index = static_cast<std::size_t>(frame - received.begin());
+        const std::optional<std::uint16_t> sent = content_.sentValue(index);
+        const bool readRight = frame::readRight(*frame, sent);
         if (dense) {
             if (!readRight && first >= place.startHalfBits) {
-                painter.setPen(QPen(kAltered, 1));
+                painter.setPen(QPen(kWrong, 1));
                 const double x = place.xAt(first);
                 painter.drawLine(QPointF(x, top), QPointF(x, top + kReceiverBand + kVerdictBand));
             }
             continue;
         }
-        for (const frame::ReceiverSample& sample : frame->samples) {
+        for (std::size_t i = 0; i < frame->samples.size(); ++i) {
+            const frame::ReceiverSample& sample = frame->samples[i];
             const double halfBits = at(sample);
             if (halfBits < place.startHalfBits)
                 continue;
             if (halfBits > place.endHalfBits)
                 break;
             drawReceiverReading(painter, place.xAt(halfBits), dotY(sample), top, kReceiverBand,
-                                sample.mark);
+                                sample.mark, frame::readAsMeant(*frame, i, sent, content_.format),
+                                levelsShown);
         }
         if (first < place.startHalfBits)
             continue;
+        // The verdict under its frame, from a half bit before the receiver's first reading to
+        // a half bit after its last, and never into the next frame's: the whole line where it
+        // fits, else without the frame's number, else its sign alone.
         const double last = at(frame->samples.back());
-        painter.setPen(readRight ? kReceiverMark : kAltered);
-        painter.setFont(pageFont(8));
+        double boxEnd = last + 1;
+        if (frame + 1 != received.end())
+            boxEnd = std::min(boxEnd, at((frame + 1)->samples.front()) - 1);
         const double x0 =
-            std::clamp(std::min(place.xAt(first), place.xAt(last)) - 20, left, right);
+            std::clamp(std::min(place.xAt(first - 1), place.xAt(boxEnd)), left, right);
         const double x1 =
-            std::clamp(std::max(place.xAt(first), place.xAt(last)) + 20, left, right);
+            std::clamp(std::max(place.xAt(first - 1), place.xAt(boxEnd)), left, right);
+        const QString& verdict = content_.verdicts[static_cast<qsizetype>(index)];
+        const qsizetype afterNumber = verdict.indexOf(QStringLiteral(" : "));
+        const QString text =
+            fitting(verdictMetrics, x1 - x0,
+                    {verdict, afterNumber > 0 ? verdict.mid(afterNumber + 3) : QString(),
+                     readRight ? QStringLiteral("✓") : QStringLiteral("✗")});
+        painter.setPen(readRight ? kReceiverMark : kWrong);
+        painter.setFont(verdictFont);
         painter.drawText(QRectF(x0, top + kReceiverBand, x1 - x0, kVerdictBand), Qt::AlignCenter,
-                         content_.verdicts[frame - received.begin()]);
+                         text);
     }
 }
 
 std::optional<std::size_t> LineStrip::cellAt(const StripPlace& place, QPointF point) const {
-    if (point.y() < place.top || point.y() >= place.top + height(place.plotHeight))
+    const double cellTop = place.top + kLabelBand + place.plotHeight + kTimeBand;
+    if (point.y() < cellTop || point.y() >= cellTop + kCellHeight)
         return std::nullopt;
     const double halfBits = place.halfBitsAt(point.x());
     if (halfBits < place.startHalfBits || halfBits >= place.endHalfBits)

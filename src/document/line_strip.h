@@ -32,6 +32,8 @@ struct StripPlace {
     // Time labels with their unit (µs or ms, whichever the step reads best in); the handouts
     // say "temps en µs" once in their subtitle instead.
     bool unitOnLabels = false;
+    // Room right of the plot where a time label may still reach.
+    double rightRoom = 0;
 
     double xAt(double halfBits) const;
     double halfBitsAt(double x) const;
@@ -48,18 +50,21 @@ public:
     static constexpr double kAxisWidth = 48;
 
     explicit LineStrip(const HandoutContent& content); // kept by reference
+    // The narrowest cell that still shows its name "Start".
+    static double narrowestNamedCell();
     // The band's height: with the receiver's readings and verdicts when it has some.
     double height(double plotHeight = LineStrip_kPlotHeight) const;
     void render(QPainter& painter, const StripPlace& place) const;
-    // Where the curve is drawn at a voltage.
+    // Where the curve is drawn at a voltage, and the frame it is drawn in.
     double levelY(double volts, const StripPlace& place) const;
+    QRectF plotRect(const StripPlace& place) const;
     // Where the receiver's dot of a sample in sight is drawn: on the level it read, or on the
     // physical line's voltage at its instant (worked out once for every dot in sight).
     std::function<double(const frame::ReceiverSample&)>
     receiverDotsY(const StripPlace& place) const;
 
-    // The cell drawn at a point of the band, and the box of a cell's name and value under the
-    // curve; a cell is an index into content.cells.
+    // The cell whose box (its name and value under the curve) holds a point, and that box; a
+    // cell is an index into content.cells.
     std::optional<std::size_t> cellAt(const StripPlace& place, QPointF point) const;
     QRectF cellRect(const StripPlace& place, std::size_t cell) const;
     // The frames' spans on the line, in half bits.

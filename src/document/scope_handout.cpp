@@ -1,5 +1,7 @@
 #include "scope_handout.h"
 
+#include "vector_state.h"
+
 #include "drawing.h"
 
 #include <QPainter>
@@ -20,40 +22,20 @@ QRectF screenRect() {
     return QRectF(QPointF((kA4Landscape.width() - size.width()) / 2, kMargin + kTitleHeight), size);
 }
 
-// A physical line is acquired as a scope does: this many samples a division, across the
-// screen alone, whatever the length of the line.
-constexpr int kSamplesPerDivision = 200;
-
-// The trace of a physical line over the screen's span, at the same trigger as the ideal line's
-// (the start of the first fall), then the line's end so that the screen can be moved there.
-std::vector<ScopePoint> physicalTrace(const HandoutContent& content, const ScopeScreen& scope) {
-    const std::vector<ScopePoint>& ideal = scope.trace;
-    const double trigger = triggerSeconds(content.cells, content.format);
-    const int samples = kSamplesPerDivision * kScopeColumns;
-    const double left = scope.secondsAtLeft();
-    const double step = scope.secondsPerDiv / kSamplesPerDivision;
-    std::vector<double> seconds;
-    seconds.reserve(samples + 1);
-    for (int i = 0; i <= samples; ++i)
-        seconds.push_back(trigger + left + i * step);
-    const std::vector<double> volts = physicalVolts(content, seconds);
-    std::vector<ScopePoint> trace;
-    trace.reserve(seconds.size() + 1);
-    for (std::size_t i = 0; i < seconds.size(); ++i)
-        trace.push_back({seconds[i] - trigger, volts[i]});
-    if (!ideal.empty() && ideal.back().seconds > trace.back().seconds)
-        trace.push_back(ideal.back());
-    return trace;
-}
-
 } // namespace
 
 ScopeScreen contentScope(const HandoutContent& content) {
-    ScopeScreen scope = scopeScreen(cellTrace(content.cells, content.format), content.format.levels,
-                                    content.scope.value_or(frame::ScopeSettings{}));
-    if (content.physical)
-        scope.trace = physicalTrace(content, scope);
-    return scope;
+    if (!content.captured.trace.empty()) {
+        frame::ScopeScreen scope = frame::scopeScreen(content.captured.trace, content.format.levels,
+                                                      content.scope.value_or(frame::ScopeSettings{}));
+        scope.frames = content.captured.frames;
+        scope.readings = content.captured.readings;
+        return scope;
+    }
+    // The physical line's voltage is worked out between two pieces of Qt's drawing.
+    system::clearUpperVectorState();
+    return frame::lineScope(content.cells, content.format, content.physical,
+                            content.scope.value_or(frame::ScopeSettings{}));
 }
 
 ScopeHandout::ScopeHandout(const HandoutContent& content) : screen_(contentScope(content)) {}

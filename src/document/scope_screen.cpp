@@ -1,7 +1,9 @@
 #include "scope_screen.h"
 
 #include "drawing.h"
+#include "receiver_marks.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -14,100 +16,44 @@ namespace {
 const QColor kScopeGrid(190, 190, 190);
 const QColor kScopeTrace(0, 0, 200);
 
-// "52,08 µs": two decimals in the first unit, largest first, that the value reaches.
-QString reading(double value, std::initializer_list<std::pair<double, const char*>> units) {
-    const auto& smallest = *(units.end() - 1);
-    for (const auto& [size, unit] : units)
-        if (std::abs(value) >= size * (1 - 1e-9) || size == smallest.first)
-            return frenchDecimal(value / size, 2) + QLatin1Char(' ') + QString::fromUtf8(unit);
-    return {};
-}
+} // namespace
 
-// The instant after which the trace keeps its last level: where the auto time base ends.
-double lastChange(const std::vector<ScopePoint>& trace) {
-    for (std::size_t i = trace.size(); i-- > 0;)
-        if (trace[i].volts != trace.back().volts)
-            return trace[i + 1].seconds;
-    return 0;
+namespace {
+
+// The frames read on a captured line as cells along the screen's top, green when right and
+// red when not, their character inside; the receiver's instants as dots on the trace.
+template <typename XAt, typename YAt>
+void drawCapturedFrames(QPainter& painter, const QRectF& screen, const ScopeScreen& scope,
+                        const XAt& xAt, const YAt& yAt) {
+    const double top = screen.top() + 2;
+    const double height = screen.height() / kScopeRows * 0.45;
+    painter.setFont(pageFont(8, true));
+    for (const ScopeFrameMark& frame : scope.frames) {
+        const double left = xAt(frame.startSeconds), right = xAt(frame.endSeconds);
+        if (right < screen.left() || left > screen.right())
+            continue;
+        const QColor colour = frame.right ? kReceiverMark : kWrong;
+        QColor fill = colour;
+        fill.setAlpha(40);
+        const QRectF cell(left, top, right - left, height);
+        painter.setPen(QPen(colour, 0.8));
+        painter.setBrush(fill);
+        painter.drawRect(cell);
+        const QString label = QString::fromStdString(frame.label);
+        if (painter.fontMetrics().horizontalAdvance(label) < cell.width())
+            painter.drawText(cell, Qt::AlignCenter, label);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kReceiverMark);
+    for (double seconds : scope.readings) {
+        const double x = xAt(seconds);
+        if (x >= screen.left() && x <= screen.right())
+            painter.drawEllipse(QPointF(x, yAt(voltsAt(scope.trace, seconds))), 1.8, 1.8);
+    }
+    painter.setBrush(Qt::NoBrush);
 }
 
 } // namespace
-
-std::vector<ScopePoint> levelTrace(const std::vector<ScopeSegment>& line,
-                                   const frame::LineLevels& levels) {
-    const auto volts = [&](bool mark) { return mark ? levels.markVolts() : levels.spaceVolts(); };
-    std::vector<ScopePoint> trace;
-    trace.reserve(2 * line.size());
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (i > 0)
-            trace.push_back({line[i].seconds, volts(line[i - 1].mark)});
-        trace.push_back({line[i].seconds, volts(line[i].mark)});
-    }
-    return trace;
-}
-
-double triggerSeconds(const std::vector<frame::PlacedBit>& cells,
-                      const frame::FrameFormat& format) {
-    const auto space = std::find_if(cells.begin(), cells.end(), [](const frame::PlacedBit& placed) {
-        return !placed.bit.mark;
-    });
-    return space == cells.end()
-               ? 0
-               : static_cast<double>(space->startHalfBits) / (2.0 * format.bitRate);
-}
-
-std::vector<ScopePoint> cellTrace(const std::vector<frame::PlacedBit>& cells,
-                                  const frame::FrameFormat& format) {
-    const double secondsPerHalfBit = 1.0 / (2.0 * format.bitRate);
-    const double trigger = triggerSeconds(cells, format);
-    std::vector<ScopeSegment> line;
-    for (const frame::PlacedBit& placed : cells)
-        if (line.empty() || line.back().mark != placed.bit.mark)
-            line.push_back({static_cast<double>(placed.startHalfBits) * secondsPerHalfBit - trigger,
-                            placed.bit.mark});
-    return levelTrace(line, format.levels);
-}
-
-double voltsAt(const std::vector<ScopePoint>& trace, double seconds) {
-    if (trace.empty())
-        return 0;
-    const auto after =
-        std::upper_bound(trace.begin(), trace.end(), seconds,
-                         [](double t, const ScopePoint& point) { return t < point.seconds; });
-    if (after == trace.begin())
-        return trace.front().volts;
-    if (after == trace.end())
-        return trace.back().volts;
-    const ScopePoint& a = *(after - 1);
-    const ScopePoint& b = *after;
-    return a.volts + (b.volts - a.volts) * (seconds - a.seconds) / (b.seconds - a.seconds);
-}
-
-ScopeScreen scopeScreen(std::vector<ScopePoint> trace, const frame::LineLevels& levels,
-                        const frame::ScopeSettings& settings) {
-    ScopeScreen scope;
-    scope.triggerDiv = settings.triggerDiv;
-    scope.shiftDivs = settings.shiftDivs;
-    scope.secondsPerDiv = settings.secondsPerDiv;
-    if (scope.secondsPerDiv <= 0) {
-        // The last change as far right as a 1-2-5 step allows, for the longest span to measure.
-        const double end = lastChange(trace);
-        const double divs = std::max(0.5, kScopeColumns - settings.triggerDiv - 0.5);
-        scope.secondsPerDiv = end > 0 ? std::clamp(niceStep(end / divs), frame::kLeastSecondsPerDiv,
-                                                   frame::kMostSecondsPerDiv)
-                                      : 1e-3;
-    }
-    const double highest = std::max(std::abs(levels.markVolts()), std::abs(levels.spaceVolts()));
-    const bool bothSigns = levels.markVolts() * levels.spaceVolts() < 0;
-    scope.voltsPerDiv = settings.voltsPerDiv > 0
-                            ? settings.voltsPerDiv
-                            : std::clamp(niceStep(highest / (bothSigns ? 3.0 : 5.0)),
-                                         frame::kLeastVoltsPerDiv, frame::kMostVoltsPerDiv);
-    scope.zeroDiv = bothSigns ? 0 : -2;
-    scope.triggerRises = levels.spaceVolts() > levels.markVolts();
-    scope.trace = std::move(trace);
-    return scope;
-}
 
 void drawScopeScreen(QPainter& painter, const QRectF& screen, const ScopeScreen& scope) {
     const double div = screen.width() / kScopeColumns;
@@ -188,6 +134,7 @@ void drawScopeScreen(QPainter& painter, const QRectF& screen, const ScopeScreen&
         // Square caps close the corners where a level meets an edge.
         painter.setPen(QPen(kScopeTrace, 1.4, Qt::SolidLine, Qt::SquareCap));
         painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        drawCapturedFrames(painter, screen, scope, xAt, yAt);
     }
     painter.restore();
 
@@ -227,40 +174,43 @@ void drawScopeSettings(QPainter& painter, const QRectF& band, const ScopeScreen&
     painter.save();
     painter.setFont(pageFont(10, true));
     painter.setPen(Qt::black);
-    painter.drawText(
-        band, Qt::AlignLeft | Qt::AlignVCenter,
-        QStringLiteral("%1     %2     déclenchement : front %3, en T")
-            .arg(timePerDivText(scope.secondsPerDiv), voltsPerDivText(scope.voltsPerDiv),
-                 scope.triggerRises ? QStringLiteral("montant") : QStringLiteral("descendant")));
+    const frame::ScopeSettingsWords words = frame::scopeSettingsWords(scope);
+    const QString line = QString::fromStdString(words.line());
+    // Too wide for the screen (its words made large for a back row): the trigger goes under
+    // the scales, in fewer words if need be, rather than past the screen's edge.
+    const QFontMetricsF metrics(painter.font());
+    if (metrics.horizontalAdvance(line) <= band.width()) {
+        painter.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, line);
+    } else {
+        const QString trigger = QString::fromStdString(words.trigger);
+        const QString second = metrics.horizontalAdvance(trigger) <= band.width()
+                                   ? trigger
+                                   : QString::fromStdString(words.edge);
+        painter.drawText(QRectF(band.topLeft(), QSizeF(band.width(), 2 * metrics.lineSpacing())),
+                         Qt::AlignLeft | Qt::AlignTop,
+                         QString::fromStdString(words.scales) + QLatin1Char('\n') + second);
+    }
     painter.restore();
 }
 
 QString timePerDivText(double secondsPerDiv) {
-    static constexpr std::pair<double, const char*> units[] = {
-        {1, "s"}, {1e-3, "ms"}, {1e-6, "µs"}, {1e-9, "ns"}};
-    for (const auto& [size, unit] : units)
-        if (secondsPerDiv >= size * (1 - 1e-9) || size == 1e-9) {
-            const double value = secondsPerDiv / size;
-            return frenchDecimal(value, decimalsFor(value)) + QLatin1Char(' ') +
-                   QString::fromUtf8(unit) + QStringLiteral("/div");
-        }
-    return {};
+    return QString::fromStdString(frame::timePerDivText(secondsPerDiv));
 }
 
 QString voltsPerDivText(double voltsPerDiv) {
-    return frenchDecimal(voltsPerDiv, decimalsFor(voltsPerDiv)) + QStringLiteral(" V/div");
+    return QString::fromStdString(frame::voltsPerDivText(voltsPerDiv));
 }
 
 QString timeReading(double seconds) {
-    return reading(seconds, {{1, "s"}, {1e-3, "ms"}, {1e-6, "µs"}, {1e-9, "ns"}});
+    return QString::fromStdString(frame::timeReading(seconds));
 }
 
 QString frequencyReading(double hertz) {
-    return reading(hertz, {{1e6, "MHz"}, {1e3, "kHz"}, {1, "Hz"}});
+    return QString::fromStdString(frame::frequencyReading(hertz));
 }
 
 QString voltsReading(double volts) {
-    return frenchDecimal(volts, 2) + QStringLiteral(" V");
+    return QString::fromStdString(frame::voltsReading(volts));
 }
 
 } // namespace quarnel::document

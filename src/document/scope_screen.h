@@ -1,74 +1,30 @@
 #pragma once
 
-#include "frame_format.h"
-#include "line_timeline.h"
-#include "scope_settings.h"
+#include "scope_trace.h"
 
 #include <QRectF>
 #include <QString>
-#include <vector>
 
 class QPainter;
 
 namespace quarnel::document {
 
-// A line as an oscilloscope shows it: a graticule of 10 × 8 divisions, a time base and a
-// vertical scale in 1-2-5 steps, the trigger on the first start bit's edge at a chosen place.
+// A line as an oscilloscope shows it, the screen's content worked by the frame model.
+using frame::cellTrace;
 using frame::kScopeColumns;
 using frame::kScopeRows;
+using frame::levelTrace;
+using frame::ScopePoint;
+using frame::ScopeScreen;
+using frame::ScopeSegment;
+using frame::scopeScreen;
+using frame::triggerSeconds;
+using frame::voltsAt;
+using frame::CapturedLine;
+using frame::ScopeFrameMark;
 
-// The line's voltage at an instant, in seconds after the trigger.
-struct ScopePoint {
-    double seconds;
-    double volts;
-};
-
-// A level held from `seconds` (after the trigger) until the next segment.
-struct ScopeSegment {
-    double seconds;
-    bool mark;
-};
-
-// What the screen draws. The trace is a polyline in time order: two points at one instant
-// draw a vertical edge, and the line holds its first level before the first point and its
-// last one after the last. Any model of the line (ideal levels, a cable's slopes) gives one.
-struct ScopeScreen {
-    std::vector<ScopePoint> trace;
-    double secondsPerDiv = 1;
-    double voltsPerDiv = 1;
-    double zeroDiv = 0; // divisions of 0 V above the screen's centre line
-    double triggerDiv = frame::ScopeSettings().triggerDiv;
-    double shiftDivs = 0;
-    // The start bit's edge, where the scope triggers, rises in volts on RS-232 and falls on TTL.
-    bool triggerRises = false;
-
-    double secondsAtLeft() const { return (shiftDivs - triggerDiv) * secondsPerDiv; }
-};
-
-// Ideal levels: vertical edges between the segments, the first level held before them.
-std::vector<ScopePoint> levelTrace(const std::vector<ScopeSegment>& line,
-                                   const frame::LineLevels& levels);
-
-// Where the scope triggers on a line's cells: the start of the first cell at space, in seconds
-// from the line's beginning; 0 on a line that never leaves mark.
-double triggerSeconds(const std::vector<frame::PlacedBit>& cells, const frame::FrameFormat& format);
-
-// The cells of a line (as forEachPlacedBit places them, flipped bits included) as ideal
-// levels, the time counted from the trigger.
-std::vector<ScopePoint> cellTrace(const std::vector<frame::PlacedBit>& cells,
-                                  const frame::FrameFormat& format);
-
-// The trace's voltage at an instant: between two points on the straight line that joins them,
-// on a vertical edge the level after it.
-double voltsAt(const std::vector<ScopePoint>& trace, double seconds);
-
-// The screen with the settings given; a step of 0 is chosen: the time base that shows the last
-// change of the trace on the screen, the vertical scale that shows both levels, 0 V centred
-// for RS-232 and low for TTL.
-ScopeScreen scopeScreen(std::vector<ScopePoint> trace, const frame::LineLevels& levels,
-                        const frame::ScopeSettings& settings = {});
-
-// The screen, the trace, the trigger mark; nothing that names a bit or a time.
+// The screen, the trace, the trigger mark; nothing that names a bit or a time, but for the
+// frames and readings laid over a captured trace when the screen has them.
 void drawScopeScreen(QPainter& painter, const QRectF& screen, const ScopeScreen& scope);
 
 // "20 µs/div     2 V/div     déclenchement : front montant, en T", as a scope shows its

@@ -42,10 +42,8 @@ public:
         if (buffer_.size() > kFlushAt)
             flush();
         char time[64];
-        const auto end =
-            std::to_chars(time, time + sizeof time, static_cast<double>(n) / sampleRate_,
-                          std::chars_format::fixed, decimals_)
-                .ptr;
+        char* const end = detail::fixedChars(time, time + sizeof time,
+                                             static_cast<double>(n) / sampleRate_, decimals_);
         if (french_) {
             for (char* c = time; c != end; ++c)
                 if (*c == '.')

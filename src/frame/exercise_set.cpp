@@ -1,5 +1,6 @@
 #include "exercise_set.h"
 
+#include "line_reading.h"
 #include "line_timeline.h"
 #include "number_text.h"
 #include "text_values.h"
@@ -163,7 +164,7 @@ Exercise receiverAnswered(const FrameFormat& format, std::uint16_t value, int mi
         if (r.frame.samples.empty())
             r.frame = frame;
     });
-    r.readRight = r.frame.value == value && r.frame.parityHolds != false && r.frame.stopFound;
+    r.readRight = readRight(r.frame, value);
     return e;
 }
 

@@ -29,6 +29,7 @@ struct FrameFaults {
     bool falseStop = false;
 
     bool any() const { return flippedData != 0 || flippedParity || falseStop; }
+    bool operator==(const FrameFaults&) const = default;
 };
 
 // The parity bit of the low `dataBits` bits of the value; none without parity.

@@ -36,8 +36,6 @@ std::string frenchNumber(double value) {
     return text;
 }
 
-namespace {
-
 const char* parityWords(Parity parity) {
     switch (parity) {
     case Parity::None:
@@ -53,6 +51,8 @@ const char* parityWords(Parity parity) {
     }
     return "";
 }
+
+namespace {
 
 std::string signedVolts(double value) {
     return (value > 0 ? "+" : "") + frenchNumber(value) + " V";

@@ -17,6 +17,7 @@ struct LineLevels {
 
     double markVolts() const;
     double spaceVolts() const;
+    bool operator==(const LineLevels&) const = default;
 };
 
 inline constexpr std::uint32_t kMaxBitRate = 10'000'000;
@@ -31,7 +32,12 @@ struct FrameFormat {
     int stopHalfBits = 2;
     BitOrder order = BitOrder::LsbFirst;
     LineLevels levels;
+
+    bool operator==(const FrameFormat&) const = default;
 };
+
+// "parité paire", "sans parité": the parity as a format's description names it.
+const char* parityWords(Parity parity);
 
 // "19200 bit/s, 8 bits de données, parité paire, 1 bit de stop"
 std::string describe(const FrameFormat& format);

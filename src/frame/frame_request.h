@@ -49,6 +49,8 @@ struct FrameRequest {
     std::optional<PhysicalLine> physical; // none: ideal square edges, as sent
     // Handouts drawn as an oscilloscope shows the line; none: the frames' cells.
     std::optional<ScopeSettings> scope;
+
+    bool operator==(const FrameRequest&) const = default;
 };
 
 // An exercise sheet: how many exercises, drawn from which seed, of which kinds, in which

@@ -33,6 +33,7 @@ struct LineTiming {
         return faultyFrame == kNoFrame || faultyFrame == frame ? faults : FrameFaults{};
     }
     bool anyFault() const { return faults.any() || !faultsByFrame.empty(); }
+    bool operator==(const LineTiming&) const = default;
 };
 
 // A bit cell placed on the line: it starts `startHalfBits` half bits after the line begins.

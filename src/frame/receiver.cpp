@@ -4,7 +4,9 @@
 #include "number_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace quarnel::frame {
 
@@ -12,19 +14,13 @@ namespace {
 
 __extension__ typedef unsigned __int128 Wide;
 
-// Bits the receiver reads in one frame: start, data, parity, the first stop bit.
-std::size_t bitsRead(const FrameFormat& format) {
-    return 2 + static_cast<std::size_t>(format.dataBits) + (format.parity == Parity::None ? 0 : 1);
-}
-
-// The receiver's state machine, fed the line as runs of one level. Ticks are counted from the
-// line's beginning; tick i lies at i / (16 × receiver rate) seconds.
-class LineReceiver {
+// The receiver at the sender's rate scale: half-bit boundaries turned into its own ticks.
+// Ticks are counted from the line's beginning; tick i lies at i / (16 × receiver rate) seconds.
+class LineReceiver : public TickReceiver {
 public:
     LineReceiver(const FrameFormat& format, std::uint32_t senderRate, ReceiverRate rate,
                  const std::function<void(const ReceivedFrame&)>& found)
-        : format_(format), found_(found), bits_(bitsRead(format)),
-          tickNumerator_(static_cast<Wide>(8) * rate.numerator),
+        : TickReceiver(format, found), tickNumerator_(static_cast<Wide>(8) * rate.numerator),
           tickDenominator_(static_cast<Wide>(senderRate) * rate.denominator) {}
 
     // The first tick at or after a half-bit boundary: ceil(h × 8 × receiver / sender).
@@ -34,73 +30,22 @@ public:
             tickDenominator_);
     }
 
-    // The ticks [first, end) read `mark`.
-    void run(std::uint64_t first, std::uint64_t end, bool mark) {
-        while (true) {
-            if (!receiving_) {
-                if (end <= nextTick_)
-                    return;
-                // The tick before nextTick_ read lastMark_: a start edge is space after mark.
-                if (mark || !lastMark_) {
-                    nextTick_ = end;
-                    lastMark_ = mark;
-                    return;
-                }
-                receiving_ = true;
-                startTick_ = std::max(nextTick_, first);
-                frame_ = ReceivedFrame{};
-                frame_.samples.reserve(bits_);
-                continue;
-            }
-            const std::uint64_t sample =
-                startTick_ + kSampleTick + kTicksPerBit * frame_.samples.size();
-            if (sample >= end)
-                return;
-            frame_.samples.push_back({sample, mark});
-            const bool falseStart = frame_.samples.size() == 1 && mark;
-            if (falseStart || frame_.samples.size() == bits_) {
-                if (!falseStart)
-                    finishFrame();
-                receiving_ = false;
-                nextTick_ = sample + 1;
-                lastMark_ = mark;
-            }
-        }
-    }
-
-    // After the line's end the line stays idle: a frame begun is read to its end.
-    void finish() {
-        if (receiving_)
-            run(nextTick_, ~std::uint64_t{0}, true);
-    }
-
 private:
-    void finishFrame() {
-        const int dataBits = format_.dataBits;
-        for (int k = 0; k < dataBits; ++k) {
-            const int weight = format_.order == BitOrder::LsbFirst ? k : dataBits - 1 - k;
-            if (frame_.samples[1 + static_cast<std::size_t>(k)].mark)
-                frame_.value = static_cast<std::uint16_t>(frame_.value | (1u << weight));
-        }
-        if (const auto expected = parityBit(frame_.value, dataBits, format_.parity))
-            frame_.parityHolds =
-                frame_.samples[1 + static_cast<std::size_t>(dataBits)].mark == *expected;
-        frame_.stopFound = frame_.samples.back().mark;
-        found_(frame_);
-    }
-
-    const FrameFormat& format_;
-    const std::function<void(const ReceivedFrame&)>& found_;
-    const std::size_t bits_;
     const Wide tickNumerator_;
     const Wide tickDenominator_;
-
-    bool receiving_ = false;
-    std::uint64_t nextTick_ = 0; // the first tick not looked at while waiting
-    bool lastMark_ = true;       // what the tick before it read; the line was idle before
-    std::uint64_t startTick_ = 0;
-    ReceivedFrame frame_;
 };
+
+// " « b »" for a value that is a printable character of the encoding taken alone, else nothing.
+std::string shownCharacter(unsigned v, TextEncoding encoding) {
+    if (v >= 0x20 && v < 0x7F)
+        return " « " + std::string(1, static_cast<char>(v)) + " »";
+    if (encoding == TextEncoding::Latin1 && v >= 0xA0 && v <= 0xFF)
+        return " « " +
+               std::string{static_cast<char>(0xC0 | (v >> 6)),
+                           static_cast<char>(0x80 | (v & 0x3F))} +
+               " »";
+    return "";
+}
 
 std::string percentText(std::uint64_t numerator, std::uint64_t denominator) {
     // Hundredths of a percent of (ratio - 1), toward zero so that the figure still holds.
@@ -115,12 +60,82 @@ std::string percentText(std::uint64_t numerator, std::uint64_t denominator) {
 
 } // namespace
 
+std::size_t bitsRead(const FrameFormat& format) {
+    return 2 + static_cast<std::size_t>(format.dataBits) + (format.parity == Parity::None ? 0 : 1);
+}
+
+TickReceiver::TickReceiver(const FrameFormat& format,
+                           std::function<void(const ReceivedFrame&)> found)
+    : format_(format), found_(std::move(found)), bits_(bitsRead(format)) {}
+
+void TickReceiver::run(std::uint64_t first, std::uint64_t end, bool mark) {
+    while (true) {
+        if (!receiving_) {
+            if (end <= nextTick_)
+                return;
+            // The tick before nextTick_ read lastMark_: a start edge is space after mark.
+            if (mark || !lastMark_) {
+                nextTick_ = end;
+                lastMark_ = mark;
+                return;
+            }
+            receiving_ = true;
+            startTick_ = std::max(nextTick_, first);
+            frame_ = ReceivedFrame{};
+            frame_.samples.reserve(bits_);
+            continue;
+        }
+        const std::uint64_t sample =
+            startTick_ + kSampleTick + kTicksPerBit * frame_.samples.size();
+        if (sample >= end)
+            return;
+        frame_.samples.push_back({sample, mark});
+        const bool falseStart = frame_.samples.size() == 1 && mark;
+        if (falseStart || frame_.samples.size() == bits_) {
+            if (!falseStart)
+                finishFrame();
+            receiving_ = false;
+            nextTick_ = sample + 1;
+            lastMark_ = mark;
+        }
+    }
+}
+
+void TickReceiver::finish() {
+    if (receiving_)
+        run(nextTick_, ~std::uint64_t{0}, true);
+}
+
+void TickReceiver::finishFrame() {
+    const int dataBits = format_.dataBits;
+    for (int k = 0; k < dataBits; ++k) {
+        const int weight = format_.order == BitOrder::LsbFirst ? k : dataBits - 1 - k;
+        if (frame_.samples[1 + static_cast<std::size_t>(k)].mark)
+            frame_.value = static_cast<std::uint16_t>(frame_.value | (1u << weight));
+    }
+    if (const auto expected = parityBit(frame_.value, dataBits, format_.parity))
+        frame_.parityHolds =
+            frame_.samples[1 + static_cast<std::size_t>(dataBits)].mark == *expected;
+    frame_.stopFound = frame_.samples.back().mark;
+    found_(frame_);
+}
+
 ReceiverRate ReceiverRate::fromMismatch(std::uint32_t senderRate, int hundredthsOfPercent) {
     std::uint64_t numerator =
         std::uint64_t{senderRate} * static_cast<std::uint64_t>(10000 + hundredthsOfPercent);
     std::uint64_t denominator = 10000;
     const std::uint64_t common = std::gcd(numerator, denominator);
     return {numerator / common, denominator / common};
+}
+
+ReceiverRate chosenReceiverRate(std::uint32_t senderRate, int mismatchHundredths,
+                                std::uint32_t ownRate) {
+    return ownRate != 0 ? ReceiverRate{ownRate, 1}
+                        : ReceiverRate::fromMismatch(senderRate, mismatchHundredths);
+}
+
+int mismatchHundredthsOf(std::uint32_t receiverRate, std::uint32_t senderRate) {
+    return static_cast<int>(std::lround((double(receiverRate) / senderRate - 1) * 10'000));
 }
 
 double ReceiverRate::bitsPerSecond() const {
@@ -179,17 +194,13 @@ double halfBitsAtTick(std::uint64_t tick, std::uint32_t senderRate, ReceiverRate
 }
 
 std::string verdictLine(std::size_t number, const ReceivedFrame& frame, const FrameFormat& format,
-                        TextEncoding encoding) {
-    std::string line =
-        "trame " + integerText(number) + " : lu " + frameCode(frame.value, format.dataBits);
-    const unsigned v = frame.value;
-    if (v >= 0x20 && v < 0x7F)
-        line += " « " + std::string(1, static_cast<char>(v)) + " »";
-    else if (encoding == TextEncoding::Latin1 && v >= 0xA0 && v <= 0xFF)
+                        TextEncoding encoding, std::optional<std::uint16_t> sent) {
+    std::string line = "trame " + integerText(number) + " : lu " +
+                       frameCode(frame.value, format.dataBits) +
+                       shownCharacter(frame.value, encoding);
+    if (sent && *sent != frame.value)
         line +=
-            " « " +
-            std::string{static_cast<char>(0xC0 | (v >> 6)), static_cast<char>(0x80 | (v & 0x3F))} +
-            " »";
+            " au lieu de " + frameCode(*sent, format.dataBits) + shownCharacter(*sent, encoding);
     line += ", ";
     line += !frame.parityHolds   ? "sans parité"
             : *frame.parityHolds ? "parité juste"

@@ -12,6 +12,8 @@ struct ScopeSettings {
     double voltsPerDiv = 0;
     double triggerDiv = 1; // the trigger's place, in divisions from the screen's left edge
     double shiftDivs = 0;  // how far along the line the screen has been moved, in divisions
+
+    bool operator==(const ScopeSettings&) const = default;
 };
 
 // The screen's graticule, in divisions.

@@ -1,5 +1,7 @@
 #include "frame_options.h"
 
+#include "option_words.h"
+
 #include <array>
 #include <cmath>
 #include <optional>
@@ -9,19 +11,9 @@ namespace quarnel::trame {
 namespace {
 
 // The words of --parite, --niveaux and --encodage, for reading them and for writing them back.
-constexpr std::pair<const char*, frame::Parity> kParityWords[] = {{"paire", frame::Parity::Even},
-                                                                  {"impaire", frame::Parity::Odd},
-                                                                  {"aucune", frame::Parity::None},
-                                                                  {"marque", frame::Parity::Mark},
-                                                                  {"espace", frame::Parity::Space}};
-constexpr std::pair<const char*, frame::LevelKind> kLevelsWords[] = {
-    {"rs232", frame::LevelKind::Rs232},
-    {"ttl", frame::LevelKind::Ttl},
-    {"ttl-inverse", frame::LevelKind::TtlInverted}};
-constexpr std::pair<const char*, frame::TextEncoding> kEncodingWords[] = {
-    {"utf-8", frame::TextEncoding::Utf8},
-    {"latin1", frame::TextEncoding::Latin1},
-    {"ascii", frame::TextEncoding::Ascii}};
+using frame::kEncodingWords;
+using frame::kLevelsWords;
+using frame::kParityWords;
 
 constexpr std::array kFrameOptions{
     OptionSpec{"debit", "N", "débit en bit/s, de 1 à 10000000 (19200)"},
@@ -149,12 +141,9 @@ void readFrameOptions(const QCommandLineParser& parser, frame::FrameRequest& req
     if (isSet("parite"))
         format.parity = choice(QStringLiteral("parite"), value("parite"), std::span(kParityWords));
     if (isSet("stop"))
-        format.stopHalfBits = choice<int>(QStringLiteral("stop"), value("stop"),
-                                          {{"1", 2}, {"1.5", 3}, {"1,5", 3}, {"2", 4}});
+        format.stopHalfBits = choice(QStringLiteral("stop"), value("stop"), std::span(frame::kStopWords));
     if (isSet("ordre"))
-        format.order = choice<frame::BitOrder>(
-            QStringLiteral("ordre"), value("ordre"),
-            {{"lsb", frame::BitOrder::LsbFirst}, {"msb", frame::BitOrder::MsbFirst}});
+        format.order = choice(QStringLiteral("ordre"), value("ordre"), std::span(frame::kOrderWords));
     format.levels = lineLevels(parser);
     if (isSet("encodage"))
         request.encoding =

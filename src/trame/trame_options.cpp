@@ -27,6 +27,15 @@ constexpr std::array kFileOptions{
     kReceiverRateOption,
 };
 
+constexpr std::array kCaptureOptions{
+    OptionSpec{"capture", "FICHIER",
+               "lit une capture de la ligne (CSV d'oscilloscope ou d'analyseur logique, VCD, "
+               "session sigrok .sr) : niveaux, débit, format, trames"},
+    OptionSpec{"voie", "V",
+               "voie de la capture à lire, par son numéro ou son nom (la première "
+               "qui porte une ligne série)"},
+};
+
 constexpr std::array kWorkOptions{
     OptionSpec{"verdict", "", "écrit ce que le récepteur lit, une ligne par trame"},
     OptionSpec{"tolerance", "", "écrit l'écart de débit que le format supporte"},
@@ -52,6 +61,7 @@ QString helpText() {
         "        quarnel-trame --exercice N [options] -o FEUILLE.pdf\n"
         "        quarnel-trame --port PORT [--repeter MS] [options] TEXTE\n"
         "        quarnel-trame --port PORT --ecouter [--duree S] [options]\n"
+        "        quarnel-trame --capture FICHIER [--voie V] [options] [-o FICHIER]\n"
         "Écrit les trames série d'un texte : document (SVG, PDF, PNG) ou fichier pour les\n"
         "analyseurs logiques (VCD), les tableurs (CSV) et WaveDrom (JSON), ou les envoie sur\n"
         "un port série et lit ce qui y arrive.\n"
@@ -73,13 +83,15 @@ QString helpText() {
         text += helpLine(option);
     for (const OptionSpec& option : portOptions())
         text += helpLine(option);
+    for (const OptionSpec& option : kCaptureOptions)
+        text += helpLine(option);
     text += helpLine(QStringLiteral("-h, --help"), QStringLiteral("affiche cette aide"));
     text += helpLine(QStringLiteral("--version"), QStringLiteral("affiche la version"));
     text +=
         QStringLiteral("\nCode de sortie : 0 si tout va bien (aussi après Ctrl+C pendant\n"
                        "--repeter ou --ecouter), 1 pour une entrée incorrecte, une sortie qui\n"
                        "n'a pas pu être écrite ou un port série en défaut, 2 pour une ligne de\n"
-                       "commande incorrecte.\n");
+                       "commande incorrecte ou une capture illisible.\n");
     return text;
 }
 
@@ -290,6 +302,45 @@ void exercisesFrom(const QCommandLineParser& parser, TrameRequest& request) {
                                       "impaire, où un bit inversé se verrait")};
 }
 
+// --capture: a file to read instead of a text to send. The format's options given fix what
+// they name; the rest is found in the capture.
+void captureFrom(const QCommandLineParser& parser, TrameRequest& request) {
+    if (!parser.isSet(QStringLiteral("capture"))) {
+        refuseWithout(parser, {"voie"}, QStringLiteral("--capture FICHIER"));
+        return;
+    }
+    for (const char* option :
+         {"tolerance", "exercice",       "port",  "recepteur",   "ecart",  "verdict",
+          "inverser",  "stop-faux",      "trame", "pause-ligne", "montee", "pente",
+          "cable",     "bruit",          "hex",   "encodage",    "pause",  "tension",
+          "frequence", "debut-a-droite", "graine"})
+        if (parser.isSet(QLatin1String(option)))
+            throw BadValue{QStringLiteral("--%1 ne s'applique pas à une capture : --capture lit "
+                                          "la ligne telle qu'elle a été mesurée")
+                               .arg(QLatin1String(option))};
+    request.task = TrameRequest::Task::Capture;
+    request.capturePath = parser.value(QStringLiteral("capture"));
+    if (request.capturePath.isEmpty())
+        throw BadValue{QStringLiteral("--capture : le nom du fichier est vide")};
+    request.channel = parser.value(QStringLiteral("voie"));
+    capture::CaptureSettings& settings = request.captureSettings;
+    const frame::FrameFormat& format = request.format;
+    const auto isSet = [&](const char* name) { return parser.isSet(QLatin1String(name)); };
+    if (isSet("debit"))
+        settings.bitsPerSecond = format.bitRate;
+    if (isSet("donnees"))
+        settings.format.dataBits = format.dataBits;
+    if (isSet("parite"))
+        settings.format.parity = format.parity;
+    if (isSet("stop"))
+        settings.format.stopHalfBits = format.stopHalfBits;
+    if (isSet("ordre"))
+        settings.format.order = format.order;
+    if (isSet("niveaux"))
+        settings.levels = format.levels.kind;
+    request.captureReport = !parser.isSet(QStringLiteral("o")) && !isSet("format");
+}
+
 TrameRequest requestFrom(const QCommandLineParser& parser) {
     TrameRequest request;
     readFrameOptions(parser, request);
@@ -329,7 +380,17 @@ TrameRequest requestFrom(const QCommandLineParser& parser) {
         request.writeFile = parser.isSet(QStringLiteral("o"));
     }
     readPortOptions(parser, request);
+    captureFrom(parser, request);
     request.kind = outputKind(parser, request.outputPath);
+    if (request.task == TrameRequest::Task::Capture) {
+        if (request.scope ? !isHandout(request.kind) || !parser.isSet(QStringLiteral("o"))
+                          : !request.captureReport && request.kind != OutputKind::Csv &&
+                                request.kind != OutputKind::CsvFrench)
+            throw BadValue{QStringLiteral(
+                "--capture écrit les trames lues en csv ou csv-fr, ou la trace mesurée avec "
+                "--ecran oscilloscope -o FICHIER en svg, pdf ou png")};
+        return request;
+    }
     // The scope draws a text's line as a handout does, time running left to right.
     if (request.scope && (request.task != TrameRequest::Task::Frames || !request.writeFile ||
                           !isHandout(request.kind)))
@@ -354,6 +415,8 @@ QString taskOption(TrameRequest::Task task) {
         return QStringLiteral("tolerance");
     case TrameRequest::Task::Listen:
         return QStringLiteral("ecouter");
+    case TrameRequest::Task::Capture:
+        return QStringLiteral("capture");
     default:
         return QStringLiteral("exercice");
     }
@@ -377,6 +440,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     addOptions(parser, physicalOptions());
     addOptions(parser, kWorkOptions);
     addOptions(parser, portOptions());
+    addOptions(parser, kCaptureOptions);
     parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
     parser.addOption(QCommandLineOption(QStringList{QStringLiteral("version")}));
 

@@ -2,6 +2,7 @@
 
 #include "frame_options.h"
 #include "frame_request.h"
+#include "line_analysis.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,17 +27,22 @@ struct TrameRequest : frame::FrameRequest {
         Tolerance, // the receiver mismatch the format bears, printed
         Exercises, // an exercise sheet
         Listen,    // the bytes a serial port receives, as verdicts
+        Capture,   // a capture of the line read: its levels, rate, format and frames
     };
     Task task = Task::Frames;
     QString text;       // "-" reads standard input
     QString outputPath; // "-" is standard output
     OutputKind kind = OutputKind::Vcd;
-    bool verdicts = false;  // the receiver's verdicts on standard output
-    bool writeFile = true;  // false for verdicts alone
+    bool verdicts = false; // the receiver's verdicts on standard output
+    bool writeFile = true; // false for verdicts alone
     ExerciseRequest exercises;
-    QString port;                 // a serial port the frames go to instead of a file
-    std::optional<int> repeatMs;  // sent again every so many milliseconds until stopped
-    std::optional<int> listenMs;  // listening time; none: until stopped
+    QString port;                // a serial port the frames go to instead of a file
+    std::optional<int> repeatMs; // sent again every so many milliseconds until stopped
+    std::optional<int> listenMs; // listening time; none: until stopped
+    QString capturePath;         // the capture to read
+    QString channel;             // the channel asked for; empty: the first with a serial line
+    capture::CaptureSettings captureSettings; // what the options fix instead of the capture
+    bool captureReport = true; // what was found, on standard output (no -o, no --format)
 };
 
 struct ParsedArguments {

@@ -1,8 +1,10 @@
 #include "trame_run.h"
 
+#include "capture_run.h"
 #include "exercise_sheet.h"
 #include "failure_reason.h"
 #include "frame_document.h"
+#include "line_reading.h"
 #include "number_text.h"
 #include "output_file.h"
 #include "port_run.h"
@@ -79,22 +81,19 @@ std::string readStandardInput() {
 void printVerdicts(const TrameRequest& request, const std::vector<std::uint16_t>& values) {
     const frame::ReceiverRate rate =
         request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1});
-    std::size_t number = 0;
     std::string lines;
     const auto flush = [&lines] {
         if (const auto failure = system::writeStandardOutput(lines))
             throw OutputError(*failure);
         lines.clear();
     };
-    frame::receive(
-        values, request.format, request.timing, rate,
-        [&](const frame::ReceivedFrame& received) {
-            lines += frame::verdictLine(++number, received, request.format, request.encoding);
-            lines += '\n';
-            if (lines.size() > (1u << 16))
-                flush();
-        },
-        request.physical);
+    frame::readLine(values, request.format, request.timing, rate, request.encoding,
+                    request.physical, [&](const frame::Reading& reading) {
+                        lines += reading.verdict;
+                        lines += '\n';
+                        if (lines.size() > (1u << 16))
+                            flush();
+                    });
     flush();
 }
 
@@ -124,6 +123,8 @@ int run(int argc, char** argv) {
     qInstallMessageHandler(keepQtQuiet);
     if (request.task == TrameRequest::Task::Listen)
         return listenOnPort(request, argc, argv);
+    if (request.task == TrameRequest::Task::Capture)
+        return readCaptureFile(request, argc, argv);
 
     // Handouts draw text: they need a GUI application, on no display unless one was chosen.
     std::unique_ptr<QCoreApplication> application;

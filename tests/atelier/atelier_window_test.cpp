@@ -122,8 +122,10 @@ void compareWithCommand(const AtelierWindow& window, const QStringList& options)
         shown << model->index(row, 0).data().toString();
     QStringList signedLines;
     for (const QString& line : expected.lines) {
+        // Right: read as sent, nothing the receiver could catch, nothing it could not.
         const bool right = !line.contains(QStringLiteral("parité fausse")) &&
-                           line.contains(QStringLiteral("bit de stop présent"));
+                           line.contains(QStringLiteral("bit de stop présent")) &&
+                           !line.contains(QStringLiteral("au lieu de"));
         signedLines << (right ? QStringLiteral("✓ ") : QStringLiteral("✗ ")) + line;
     }
     QCOMPARE(shown, signedLines);

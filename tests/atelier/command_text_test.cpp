@@ -1,10 +1,11 @@
 // "Copier la commande": the command line, run by a shell, writes the atelier's frames.
-#include "state_vcd.h"
 #include "command_text.h"
 #include "frame_document.h"
+#include "line_reading.h"
 #include "receiver.h"
 #include "save_frames.h"
 #include "state_request.h"
+#include "state_vcd.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -30,15 +31,10 @@ QByteArray verdictsOf(const AtelierState& state) {
     const frame::FrameRequest request = atelier::frameRequest(state);
     const auto values = document::frameValues(request, state.text.toStdString());
     std::string lines;
-    std::size_t number = 0;
-    frame::receive(
-        values, request.format, request.timing,
-        request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1}),
-        [&](const frame::ReceivedFrame& received) {
-            lines +=
-                frame::verdictLine(++number, received, request.format, request.encoding) + "\n";
-        },
-        request.physical);
+    frame::readLine(values, request.format, request.timing,
+                    request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1}),
+                    request.encoding, request.physical,
+                    [&](const frame::Reading& reading) { lines += reading.verdict + "\n"; });
     return QByteArray::fromStdString(lines);
 }
 

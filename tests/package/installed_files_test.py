@@ -117,6 +117,11 @@ def main():
         "usr/share/man/man1/quarnel-atelier.1.gz",
         "usr/share/doc/quarnel/copyright",
         "usr/share/doc/quarnel/changelog.gz",
+        # The page, opened from the package in any browser.
+        "usr/share/quarnel/web/index.html",
+        "usr/share/quarnel/web/quarnel.css",
+        "usr/share/quarnel/web/quarnel.js",
+        "usr/share/quarnel/web/quarnel-model.js",
     }
     for app_id in app_ids:
         expected |= {

@@ -202,6 +202,16 @@ check(view[2] == 842 and view[3] > 21 * 100, f"long SVG: viewBox {view} does not
 status, _, err = tool("rsvg-convert", svg, "-o", os.path.join(WORK, "long-svg.png"))
 check(status == 0, f"long SVG: rsvg-convert {err}")
 
+# "Bonjour" in 7E1 at 9600 bit/s with a receiver: two frames a row would leave the seventh alone
+# on a second page; the cells narrow to what "Start" needs, and the seven frames fit one page,
+# every start bit still named.
+pdf = make("bonjour-7e1.pdf", "Bonjour", "--debit", "9600", "--donnees", "7", "--ecart", "3")
+pages, _ = pdf_pages(pdf)
+words = pdf_text(pdf)
+check(pages == 1, f"7E1 Bonjour: {pages} pages, expected 1")
+check(all(f"« {c} »" in words for c in "Bonjour") and words.split().count("Start") == 7,
+      f"7E1 Bonjour: frames or names missing from {words!r}")
+
 # A long pause is cut at the beginning of its row, and its cell says how long it is.
 svg = make("pause.svg", "abc", "--pause", "1000")
 texts = svg_texts(svg)
@@ -215,9 +225,12 @@ svg = make("receiver.svg", "Bonjour", *errors)
 texts = svg_texts(svg)
 _, out, _ = run(COMMAND, ["Bonjour", "--verdict", *errors])
 verdicts = out.decode().splitlines()
-check(len(verdicts) == 8 and verdicts[1].startswith("trame 2 : lu 0x6B « k », parité fausse"),
+check(len(verdicts) == 8 and
+      verdicts[1].startswith("trame 2 : lu 0x6B « k » au lieu de 0x6F « o », parité fausse"),
       f"receiver: verdicts {verdicts}")
-check(all(v in texts for v in verdicts), f"receiver SVG: verdicts missing from {texts}")
+# A verdict too long for its frame's width drops its number rather than run into the next one.
+check(all(v in texts or v.split(" : ", 1)[1] in texts for v in verdicts),
+      f"receiver SVG: verdicts missing from {texts}")
 check("Break" in texts, "receiver SVG: no cell for the break")
 check(any("récepteur à 19776 bit/s" in t for t in texts), "receiver SVG: the receiver's rate is not said")
 pdf = make("receiver.pdf", "Bonjour", *errors)

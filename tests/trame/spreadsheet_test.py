@@ -5,22 +5,16 @@ header is text, every sample row three numbers, times one sample step apart, vol
 line's two levels and the logic column agreeing with them. Calc converts the imports to flat
 XML, which this script reads. Usage: spreadsheet_test.py QUARNEL_TRAME WORK_DIR"""
 import os
-import pathlib
 import shutil
 import sys
-import xml.etree.ElementTree as ET
 from decimal import Decimal
 from fractions import Fraction
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-from trame_tool import run, run_bounded
+from calc_sheet import FRENCH_DIALOG, SEMICOLON_ONLY, convert
+from trame_tool import run
 
 COMMAND, WORK = sys.argv[1], sys.argv[2]
-
-# Calc's CSV filter options: separators, text delimiter ('"' = 34), character set (76 =
-# UTF-8), first line, column formats (none), language (1036 = French).
-FRENCH_DIALOG = "CSV:44/59/9,34,76,1,,1036"
-SEMICOLON_ONLY = "CSV:59,34,76,1,,1036"
 
 # name, options, bit rate, the voltages of mark (1) and space (0) that the levels give:
 # RS-232 puts mark at -V and space at +V, TTL mark at +V and space at 0 V.
@@ -39,10 +33,6 @@ SAMPLES = (2 + 7 * 11 + 2) * 100
 FIRST_FRAME = [1, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1]
 HEADER = ["temps (s)", "tension (V)", "TxD"]
 
-NS = {"office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
-      "table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
-      "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0"}
-
 failures = []
 
 
@@ -50,50 +40,6 @@ def check(condition, message):
     if not condition:
         failures.append(message)
     return condition
-
-
-def attribute(element, name):
-    prefix, local = name.split(":")
-    return element.get(f"{{{NS[prefix]}}}{local}")
-
-
-def read_sheet(path):
-    """The first sheet's rows, each a list of (value type, value) cells: the number for a
-    float cell (a Decimal, exactly as Calc stored it), the text for a string cell."""
-    table = ET.parse(path).getroot().find("office:body/office:spreadsheet/table:table", NS)
-    rows = []
-    for row in table.iter(f"{{{NS['table']}}}table-row"):
-        cells = []
-        for cell in row.findall("table:table-cell", NS):
-            kind = attribute(cell, "office:value-type")
-            if kind == "float":
-                value = Decimal(attribute(cell, "office:value"))
-            else:
-                value = "\n".join("".join(p.itertext()) for p in cell.findall("text:p", NS))
-            cells += [(kind, value)] * int(attribute(cell, "table:number-columns-repeated") or 1)
-        rows += [cells] * int(attribute(row, "table:number-rows-repeated") or 1)
-    return rows
-
-
-def convert(paths, filter_options, out_dir, home):
-    """Imports every CSV with one start of Calc, on a profile of its own (made afresh in the
-    emptied work folder), and returns each one's rows (None where no file came out)."""
-    profile = os.path.join(home, "profile")
-    os.makedirs(out_dir, exist_ok=True)
-    # HOME may be unset or read-only: Calc gets a home of its own.
-    env = {**os.environ, "HOME": home}
-    profile_url = pathlib.Path(profile).resolve().as_uri()
-    status, out, err = run_bounded(
-        ["soffice", "--headless", f"-env:UserInstallation={profile_url}",
-         f"--infilter={filter_options}", "--convert-to", "fods", "--outdir", out_dir, *paths],
-        timeout=300, env=env)
-    check(status == 0, f"soffice {filter_options}: exit {status}, {out.strip()} {err.strip()}")
-    sheets = []
-    for path in paths:
-        fods = os.path.join(out_dir, os.path.splitext(os.path.basename(path))[0] + ".fods")
-        sheets.append(read_sheet(fods) if os.path.exists(fods) else None)
-        check(sheets[-1] is not None, f"{filter_options}: no sheet from {path} ({out.strip()})")
-    return sheets
 
 
 def check_sheet(name, rows, rate, volts):
@@ -136,8 +82,8 @@ control = os.path.join(WORK, "sans-guillemets.csv")
 with open(paths[0], encoding="utf-8") as f, open(control, "w", encoding="utf-8") as out:
     out.write(f.read().replace('"', ""))
 
-dialog = convert(paths + [control], FRENCH_DIALOG, os.path.join(WORK, "dialog"), home)
-semicolon = convert(paths, SEMICOLON_ONLY, os.path.join(WORK, "semicolon"), home)
+dialog = convert(paths + [control], FRENCH_DIALOG, os.path.join(WORK, "dialog"), home, check)
+semicolon = convert(paths, SEMICOLON_ONLY, os.path.join(WORK, "semicolon"), home, check)
 
 for (name, _, rate, volts), by_dialog, by_semicolon in zip(CASES, dialog, semicolon):
     check_sheet(name, by_dialog, rate, volts)

@@ -116,7 +116,8 @@ def decode(input_option, path, uart, annotations="rx-data:rx-warnings:rx-parity-
 
 
 # Our receiver's verdict lines (--verdict) and sigrok's UART annotations, as frames to compare.
-VERDICT = re.compile(r"trame (\d+) : lu 0x([0-9A-F]+)(?: « .+ »)?, "
+VERDICT = re.compile(r"trame (\d+) : lu 0x([0-9A-F]+)(?: « .+? »)?"
+                     r"(?: au lieu de 0x[0-9A-F]+(?: « .+? »)?)?, "
                      r"(parité juste|parité fausse|sans parité), bit de stop (présent|absent)")
 PARITY_WORDS = {"parité juste": "juste", "parité fausse": "fausse", "sans parité": "sans"}
 

@@ -1,20 +1,20 @@
 #include "line_faults.h"
 
-namespace quarnel::atelier {
+namespace quarnel::frame {
 
-bool toggleCellFault(frame::LineTiming& timing, const frame::PlacedBit& cell) {
-    if (cell.frame == frame::kNoFrame)
+bool toggleCellFault(LineTiming& timing, const PlacedBit& cell) {
+    if (cell.frame == kNoFrame)
         return false;
-    const frame::FrameBit& bit = cell.bit;
-    frame::FrameFaults faults = timing.faultsOf(cell.frame);
+    const FrameBit& bit = cell.bit;
+    FrameFaults faults = timing.faultsOf(cell.frame);
     switch (bit.role) {
-    case frame::BitRole::Data:
+    case BitRole::Data:
         faults.flippedData = static_cast<std::uint16_t>(faults.flippedData ^ (1u << bit.dataIndex));
         break;
-    case frame::BitRole::Parity:
+    case BitRole::Parity:
         faults.flippedParity = !faults.flippedParity;
         break;
-    case frame::BitRole::Stop:
+    case BitRole::Stop:
         faults.falseStop = !faults.falseStop;
         break;
     default:
@@ -27,13 +27,13 @@ bool toggleCellFault(frame::LineTiming& timing, const frame::PlacedBit& cell) {
     return true;
 }
 
-void dropLostFaults(frame::LineTiming& timing, std::size_t frames,
-                    const frame::FrameFormat& format) {
+void dropLostFaults(LineTiming& timing, std::size_t frames,
+                    const FrameFormat& format) {
     const auto dataMask = static_cast<std::uint16_t>((1u << format.dataBits) - 1u);
     for (auto entry = timing.faultsByFrame.begin(); entry != timing.faultsByFrame.end();) {
-        frame::FrameFaults& faults = entry->second;
+        FrameFaults& faults = entry->second;
         faults.flippedData &= dataMask;
-        if (format.parity == frame::Parity::None)
+        if (format.parity == Parity::None)
             faults.flippedParity = false;
         if (entry->first >= frames || !faults.any())
             entry = timing.faultsByFrame.erase(entry);
@@ -42,11 +42,11 @@ void dropLostFaults(frame::LineTiming& timing, std::size_t frames,
     }
 }
 
-void clearFaults(frame::LineTiming& timing) {
+void clearFaults(LineTiming& timing) {
     timing.faults = {};
-    timing.faultyFrame = frame::kNoFrame;
+    timing.faultyFrame = kNoFrame;
     timing.faultsByFrame.clear();
     timing.breakBits = 0;
 }
 
-} // namespace quarnel::atelier
+} // namespace quarnel::frame
