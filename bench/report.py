@@ -194,6 +194,34 @@ def atelier_reaction_rows(results, platform_name, label):
     return rows
 
 
+def atelier_long_work_rows(results, platform_name, label):
+    """The longest the atelier's window works in one turn of its event loop while heavy work
+    goes on beside it, from the input to its result shown; the longest wall-clock gap, which
+    also counts the processor given to that work and to other programs, for information."""
+    data = load(results, f"atelier-long-work-{platform_name}.json")
+    rows = []
+    for run_name, what in (
+            ("BM_AtelierHoldKeyNoisyPause",
+             'a key typed into "Texte", 9 999 characters, --pause 1000 --bruit 3'),
+            ("BM_AtelierHoldKeySlowCable", 'the same at 1 bit/s, --cable 100 --montee 50'),
+            ("BM_AtelierHoldOpenSlowCable", "the window opened on that line, once shown"),
+            ("BM_AtelierHoldKeyPause100",
+             'a key typed into "Texte", 2 000 characters, --pause 100 --bruit 2'),
+            ("BM_AtelierHoldSaveBigCsv", "a CSV of 10 000 characters, physical line on, saved")):
+        entry = benchmark(data, run_name)
+        rows.append(median_and_worst_row(
+            f"atelier, work beside the window: {what}, longest turn of the window, {label} "
+            f"(median / worst)", entry))
+        figure = "  for information: the longest wall-clock gap, machine's load included"
+        rows.append(Row(figure, f"{entry['worst_wall_ms']:.1f} ms", "", "", "", Row.INFO)
+                    if entry and "worst_wall_ms" in entry
+                    else Row(figure, "not measured", "", "", "", Row.INFO))
+        if entry and "opened_ms" in entry:
+            rows.append(Row("  for information: from the start of the window to it shown",
+                            f"{entry['opened_ms']:.1f} ms", "", "", "", Row.INFO))
+    return rows
+
+
 ATELIER_EXTRA_MEMORY_BUDGET_MB = 40
 
 
@@ -333,6 +361,8 @@ def main():
             + reaction_rows(results, "xcb", "Xvfb")
             + atelier_reaction_rows(results, "offscreen", "offscreen")
             + atelier_reaction_rows(results, "xcb", "Xvfb")
+            + atelier_long_work_rows(results, "offscreen", "offscreen")
+            + atelier_long_work_rows(results, "xcb", "Xvfb")
             + [atelier_memory_row(results, "offscreen", "offscreen"),
                atelier_memory_row(results, "xcb", "Xvfb")]
             + scale_rows(results)

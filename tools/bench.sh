@@ -67,6 +67,9 @@ google_benchmark scale.json "$bench/quarnel-bench-scale" \
 echo "Measuring quarnel-atelier..." >&2
 offscreen google_benchmark atelier-reaction-offscreen.json "$bench/quarnel-bench-atelier-reaction"
 on_xvfb google_benchmark atelier-reaction-xcb.json "$bench/quarnel-bench-atelier-reaction"
+# The window while heavy work goes on beside it (a few minutes: each work runs to its end).
+offscreen google_benchmark atelier-long-work-offscreen.json "$bench/quarnel-bench-atelier-long-work"
+on_xvfb google_benchmark atelier-long-work-xcb.json "$bench/quarnel-bench-atelier-long-work"
 for platform in offscreen on_xvfb; do
     name=$([[ $platform == offscreen ]] && echo offscreen || echo xcb)
     $platform python3 "$source_dir/bench/measure_atelier_memory.py" \

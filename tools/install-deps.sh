@@ -35,8 +35,9 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev valgrind heaptrack
   # the clipboard copy asks the X server itself who holds the clipboard
   libxcb1-dev
-  # robustness: clang with libFuzzer and the sanitizer runtimes for the fuzz targets
-  clang libclang-rt-14-dev
+  # robustness: clang with libFuzzer and the sanitizer runtimes for the fuzz targets; strace
+  # counts the writes a command tries once the disk is full
+  clang libclang-rt-14-dev strace
   # quarnel-trame's files opened by the programs teachers open them with: GTKWave, LibreOffice
   # Calc, a browser, and Node.js for WaveDrom's renderer
   gtkwave libreoffice-calc-nogui chromium nodejs

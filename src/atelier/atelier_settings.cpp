@@ -2,6 +2,7 @@
 
 #include "frame_options.h"
 #include "scope_options.h"
+#include "settings_file.h"
 #include "start_options.h"
 
 #include <QSettings>
@@ -14,13 +15,14 @@ namespace {
 const QString kTextKey = QStringLiteral("texte");
 // The view's settings live in a group of their own, apart from the start options' names.
 const QString kViewGroup = QStringLiteral("affichage");
-const QString kOrganization = QStringLiteral("quarnel");
-const QString kApplication = QStringLiteral("quarnel-atelier");
 
 } // namespace
 
 AtelierState loadSettings() {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, kOrganization, kApplication);
+    const std::optional<QString> path = settingsPath();
+    if (!path || !settingsSetAside(*path).isEmpty())
+        return AtelierState{};
+    QSettings settings(*path, QSettings::IniFormat);
     // Each value kept is read as the start option of its name, by the same rules, on top of
     // those read before it: one that the options refuse is left out, the others stand.
     const QStringList program{QStringLiteral("quarnel-atelier")};
@@ -53,9 +55,12 @@ AtelierState loadSettings() {
 }
 
 ViewSettings loadViewSettings() {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, kOrganization, kApplication);
-    settings.beginGroup(kViewGroup);
     ViewSettings view;
+    const std::optional<QString> path = settingsPath();
+    if (!path || !settingsSetAside(*path).isEmpty())
+        return view;
+    QSettings settings(*path, QSettings::IniFormat);
+    settings.beginGroup(kViewGroup);
     // Each value only as the window could have written it; anything else keeps its default.
     const auto flag = [&](const char* key, bool& value) {
         const QString kept = settings.value(QLatin1String(key)).toString();
@@ -80,8 +85,9 @@ ViewSettings loadViewSettings() {
     return view;
 }
 
-void saveSettings(const AtelierState& state, const ViewSettings& view) {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, kOrganization, kApplication);
+std::optional<QString> saveSettings(const AtelierState& state, const ViewSettings& view) {
+    SettingsWriter file;
+    QSettings& settings = file.settings();
     settings.clear();
     settings.setValue(kTextKey, state.text);
     for (const OptionArgument& option : stateOptions(state))
@@ -99,7 +105,7 @@ void saveSettings(const AtelierState& state, const ViewSettings& view) {
     if (view.loopMs > 0)
         settings.setValue(QStringLiteral("periode-boucle"), QString::number(view.loopMs));
     settings.endGroup();
-    settings.sync();
+    return file.commit();
 }
 
 } // namespace quarnel::atelier

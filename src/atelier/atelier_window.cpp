@@ -4,12 +4,14 @@
 #include "capture_reader.h"
 #include "cell_description.h"
 #include "command_text.h"
+#include "content_work.h"
 #include "error_panel.h"
 #include "exercise_dialog.h"
 #include "format_panel.h"
 #include "frame_document.h"
 #include "frame_view.h"
 #include "french_number.h"
+#include "invalid_mark.h"
 #include "legend_bar.h"
 #include "line_faults.h"
 #include "line_reading.h"
@@ -24,6 +26,7 @@
 #include "text_panel.h"
 #include "verdict_list.h"
 #include "view_picture.h"
+#include "work_progress.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,6 +144,16 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     status_->setAccessibleDescription(QStringLiteral("Ligne d'état"));
     cursorStatus_->setAccessibleDescription(QStringLiteral("Position du curseur"));
     statusBar()->addWidget(cursorStatus_, 1);
+    // A long noisy line is worked out beside the window: its progress, and a way to stop it.
+    contentWork_ = new ContentWork(this);
+    auto* contentProgress = new WorkProgress(contentWork_->work(), this);
+    statusBar()->addPermanentWidget(contentProgress);
+    saveWork_ = new BackgroundWork(this);
+    statusBar()->addPermanentWidget(new WorkProgress(*saveWork_, this));
+    // As tall with the progress as without: its coming and going would resize the whole window
+    // below the status line, and redraw it, at the end of every long work.
+    statusBar()->setMinimumHeight(contentProgress->sizeHint().height());
+    connect(&contentWork_->work(), &BackgroundWork::finished, this, &AtelierWindow::showStatus);
     statusBar()->addPermanentWidget(status_);
     buildMenus();
 
@@ -159,7 +172,7 @@ AtelierWindow::AtelierWindow(QWidget* parent) : QMainWindow(parent) {
     connect(view_, &FrameView::focusedCellChanged, this, &AtelierWindow::showCursor);
     connect(screens_, &QTabWidget::currentChanged, this, &AtelierWindow::screenChanged);
     connect(this, &AtelierWindow::saveAsRequested, this, [this] {
-        if (const auto saved = saveFramesAs(this, state_, lastSaved_))
+        if (const auto saved = saveFramesAs(this, state_, lastSaved_, saveWork_))
             lastSaved_ = *saved;
     });
     connect(this, &AtelierWindow::copyCommandRequested, this, [this] {
@@ -475,6 +488,8 @@ void AtelierWindow::setState(const AtelierState& state) {
     // Filling the controls is no change of the teacher's to undo.
     const QScopedValueRollback filling(restoring_, true);
     state_ = state;
+    // A new state owes nothing to the frames drawn before it.
+    content_.reset();
     textPanel_->showInput(state.text, state.request.hex, state.request.encoding);
     formatPanel_->showFormat(state.request.format);
     receiverPanel_->showReceiver(state.mismatchHundredths, state.receiverRate,
@@ -549,41 +564,68 @@ void AtelierWindow::recompute() {
     request.receiver = receiverRate(state_);
     receiverPanel_->showTolerance(request.format);
     const std::string text = state_.text.toStdString();
+    framesCurrent_ = false;
     try {
-        const std::vector<std::uint16_t> values = document::frameValues(request, text);
+        std::vector<std::uint16_t> values = document::frameValues(request, text);
         dropLostFaults(request.timing, values.size(), request.format);
-        content_ = std::make_shared<const document::HandoutContent>(
-            document::handoutContent(request, text, values));
-        framesCurrent_ = true;
         textPanel_->setInputError({});
-        view_->setContent(content_);
-        showCaptureState();
-        // The scope's trace is worked out only while it is shown: a long text costs nothing more.
-        if (state_.request.scope) {
-            if (capture_) {
-                document::HandoutContent measured = *content_;
-                measured.captured = capture_->line;
-                scopePanel()->setContent(measured);
-            } else {
-                scopePanel()->setContent(*content_);
-            }
-        }
-        verdicts_->showVerdicts(*content_);
         if (serialPanel_)
             serialPanel_->setFrames(request.format, values);
-        showCursor(view_->focusedCell()); // a flipped bit reads anew
-        showCaption();
-        showSummary();
-        legend_->setThresholdsShown(request.physical.has_value());
+        // At once when it is quick, beside the window when not: the frames shown meanwhile are
+        // the last ones, and the status line says so.
+        contentWork_->ask(request, text, std::move(values),
+                          [this](std::shared_ptr<const document::HandoutContent> content) {
+                              showContent(std::move(content));
+                          });
     } catch (const frame::InputError& error) {
-        // The last frames that could be drawn stay on screen, with the reason beside the text.
-        framesCurrent_ = false;
+        // The last frames that could be drawn stay on screen, with the reason beside the text;
+        // none when the state was given refused (a command line, a session): a list of frames
+        // the user never gave would read as the text's.
+        contentWork_->cancel();
         textPanel_->setInputError(QString::fromUtf8(error.what()));
         if (serialPanel_)
             serialPanel_->setFrames(request.format, {});
+        if (!content_)
+            showNoFrames();
     }
     showStatus();
     emit stateChanged();
+}
+
+bool AtelierWindow::framesPending() const {
+    return contentWork_->working();
+}
+
+void AtelierWindow::showContent(std::shared_ptr<const document::HandoutContent> content) {
+    content_ = std::move(content);
+    framesCurrent_ = true;
+    view_->setContent(content_);
+    showCaptureState();
+    // The scope's trace is worked out only while it is shown: a long text costs nothing more.
+    if (state_.request.scope) {
+        if (capture_) {
+            document::HandoutContent measured = *content_;
+            measured.captured = capture_->line;
+            scopePanel()->setContent(measured);
+        } else {
+            scopePanel()->setContent(*content_);
+        }
+    }
+    verdicts_->showVerdicts(*content_);
+    showCursor(view_->focusedCell()); // a flipped bit reads anew
+    showCaption();
+    showSummary();
+    legend_->setThresholdsShown(state_.request.physical.has_value());
+    showStatus();
+}
+
+void AtelierWindow::showNoFrames() {
+    view_->setContent(nullptr);
+    verdicts_->showVerdicts(document::HandoutContent{});
+    if (scopePanel_)
+        scopePanel_->setContent(document::HandoutContent{});
+    showCaption();
+    showSummary();
 }
 
 void AtelierWindow::openCaptureFile(const QString& path) {
@@ -709,8 +751,11 @@ void AtelierWindow::clearErrors() {
 }
 
 void AtelierWindow::showStatus() {
+    const bool refused = hasInvalidMark(textPanel_->field());
     if (!content_) {
-        status_->setText(QStringLiteral("Aucune trame : %1").arg(textPanel_->message()));
+        status_->setText(contentWork_->working() ? QStringLiteral("Calcul des trames en cours…")
+                         : refused ? QStringLiteral("Aucune trame : %1").arg(textPanel_->message())
+                                   : QStringLiteral("Aucune trame : calcul annulé"));
         return;
     }
     const document::HandoutContent& content = *content_;
@@ -728,8 +773,12 @@ void AtelierWindow::showStatus() {
                             countText(wrong, QStringLiteral("trame lue fausse"),
                                       QStringLiteral("trames lues fausses")),
                             QString::number(content.received.size()));
-    if (!framesCurrent_)
+    if (contentWork_->working())
+        text = QStringLiteral("Calcul des trames en cours, trames précédentes affichées : ") + text;
+    else if (!framesCurrent_ && refused)
         text = QStringLiteral("Texte refusé, trames précédentes affichées : ") + text;
+    else if (!framesCurrent_)
+        text = QStringLiteral("Calcul des trames annulé, trames précédentes affichées : ") + text;
     status_->setText(text);
 }
 

@@ -25,6 +25,8 @@ class QToolButton;
 
 namespace quarnel::atelier {
 
+class BackgroundWork;
+class ContentWork;
 class ErrorPanel;
 class FormatPanel;
 class FrameView;
@@ -53,6 +55,8 @@ public:
     // could be drawn.
     std::shared_ptr<const document::HandoutContent> content() const { return content_; }
     bool framesCurrent() const { return framesCurrent_; }
+    // The state's frames are being worked out beside the window (a long noisy line).
+    bool framesPending() const;
 
     FrameView* frameView() const { return view_; }
     // The oscilloscope's tab, built the first time it is asked for.
@@ -110,6 +114,8 @@ private:
     void restore(const AtelierState& state); // an undo or a redo
     void updateHistoryActions();
     void recompute();
+    void showContent(std::shared_ptr<const document::HandoutContent> content);
+    void showNoFrames();
     void cellActivated(std::size_t cell);
     void clearErrors();
     void showStatus();
@@ -136,6 +142,8 @@ private:
     AtelierState state_;
     std::shared_ptr<const document::HandoutContent> content_;
     bool framesCurrent_ = false;
+    ContentWork* contentWork_ = nullptr; // works the content out, beside the window when long
+    BackgroundWork* saveWork_ = nullptr; // writes a long file beside the window
 
     TextPanel* textPanel_;
     FormatPanel* formatPanel_;

@@ -1,5 +1,6 @@
 #include "format_panel.h"
 
+#include "exact_spin_box.h"
 #include "invalid_mark.h"
 #include "typed_rate.h"
 
@@ -50,19 +51,19 @@ FormatPanel::FormatPanel(QWidget* parent)
       dataBits_(choiceList(this, QStringLiteral("Données"),
                            {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
                             QStringLiteral("8"), QStringLiteral("9")})),
-      parity_(choiceList(this, QStringLiteral("Parité"),
-                         {QStringLiteral("paire"), QStringLiteral("impaire"),
-                          QStringLiteral("aucune"), QStringLiteral("marque"),
-                          QStringLiteral("espace")})),
+      parity_(
+          choiceList(this, QStringLiteral("Parité"),
+                     {QStringLiteral("paire"), QStringLiteral("impaire"), QStringLiteral("aucune"),
+                      QStringLiteral("marque"), QStringLiteral("espace")})),
       stop_(choiceList(this, QStringLiteral("Stop"),
                        {QStringLiteral("1"), QStringLiteral("1,5"), QStringLiteral("2")})),
-      order_(choiceList(this, QStringLiteral("Ordre"),
-                        {QStringLiteral("poids faible d'abord"),
-                         QStringLiteral("poids fort d'abord")})),
+      order_(choiceList(
+          this, QStringLiteral("Ordre"),
+          {QStringLiteral("poids faible d'abord"), QStringLiteral("poids fort d'abord")})),
       levels_(choiceList(this, QStringLiteral("Niveaux"),
                          {QStringLiteral("RS-232"), QStringLiteral("TTL 5 V"),
                           QStringLiteral("TTL 3,3 V"), QStringLiteral("TTL inversé")})),
-      volts_(new QDoubleSpinBox(this)) {
+      volts_(new ExactSpinBox(this)) {
     rate_->setEditable(true);
     rate_->setInsertPolicy(QComboBox::NoInsert);
     // "1" completed to "1200" would put a rate in force that nobody typed.
@@ -78,7 +79,6 @@ FormatPanel::FormatPanel(QWidget* parent)
     rateMessage_->setAccessibleDescription(QStringLiteral("Message sur le débit"));
 
     volts_->setRange(3, 25);
-    volts_->setDecimals(1);
     volts_->setSingleStep(1);
     volts_->setSuffix(QStringLiteral(" V"));
     volts_->setValue(5);
@@ -152,8 +152,9 @@ void FormatPanel::showFormat(const frame::FrameFormat& format) {
     rate_->setCurrentText(QString::number(goodRate_));
     rateMessage_->clear();
     setInvalidMark(rate_, false);
-    dataBits_->setCurrentIndex(std::clamp(format.dataBits, frame::kMinDataBits, frame::kMaxDataBits) -
-                               frame::kMinDataBits);
+    dataBits_->setCurrentIndex(
+        std::clamp(format.dataBits, frame::kMinDataBits, frame::kMaxDataBits) -
+        frame::kMinDataBits);
     parity_->setCurrentIndex(indexIn(kParities, format.parity));
     stop_->setCurrentIndex(indexIn(kStopHalfBits, format.stopHalfBits));
     order_->setCurrentIndex(indexIn(kOrders, format.order));

@@ -3,12 +3,13 @@
 #include "physical_line.h"
 
 #include <QWidget>
+#include <cstdint>
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
-class QSpinBox;
+class QLineEdit;
 
 namespace quarnel::atelier {
 
@@ -35,6 +36,7 @@ private:
     void buildFields();
     void fillFields(const frame::PhysicalLine& line);
     void showEdgeUnit();
+    void seedTyped(const QString& text);
 
     QCheckBox* enabled_;
     // Built the first time the box is ticked; until then `kept_` holds what they will show.
@@ -43,7 +45,8 @@ private:
     QDoubleSpinBox* edge_ = nullptr;
     QDoubleSpinBox* cable_ = nullptr;
     QDoubleSpinBox* noise_ = nullptr;
-    QSpinBox* seed_ = nullptr;
+    QLineEdit* seedField_ = nullptr;
+    std::uint64_t seed_ = 0; // the seed in force, which the field may hold half typed
     frame::PhysicalLine kept_ = classroomLine();
 };
 

@@ -1,5 +1,6 @@
 #include "receiver_panel.h"
 
+#include "frame_options.h"
 #include "receiver.h"
 #include "screen_marks.h"
 #include "start_options.h"
@@ -19,7 +20,11 @@ namespace quarnel::atelier {
 
 namespace {
 
-constexpr int kMaxHundredths = 1000; // ±10 %
+// The command's range, ±50 %; the slider's own is the usual lesson's, ±10 %, widened to the
+// command's while the mismatch lies beyond it, so that its handle never stands where the
+// mismatch is not.
+constexpr int kMaxHundredths = trame::kMaxMismatchPercent * 100;
+constexpr int kLessonHundredths = 1000;
 
 // "+6,50 %": a mismatch says which way it goes.
 class MismatchSpinBox : public QDoubleSpinBox {
@@ -93,7 +98,7 @@ ReceiverPanel::ReceiverPanel(QWidget* parent)
     mismatch_->setAccessibleDescription(
         QStringLiteral("Débit du récepteur par rapport à celui de l'émetteur, en %"));
 
-    slider_->setRange(-kMaxHundredths / 10, kMaxHundredths / 10);
+    slider_->setRange(-kLessonHundredths / 10, kLessonHundredths / 10);
     slider_->setSingleStep(1);
     slider_->setPageStep(10);
     slider_->setAccessibleName(QStringLiteral("Écart du récepteur, curseur"));
@@ -106,7 +111,7 @@ ReceiverPanel::ReceiverPanel(QWidget* parent)
     rateLabel->setBuddy(rate_);
     rate_->setSuffix(QStringLiteral(" bit/s"));
     rate_->setAccessibleName(QStringLiteral("Débit du récepteur"));
-    rate_->setAccessibleDescription(QStringLiteral("Un débit à lui, à 10 % au plus de "
+    rate_->setAccessibleDescription(QStringLiteral("Un débit à lui, à 50 % au plus de "
                                                    "celui de l'émetteur"));
     rate_->setKeyboardTracking(false); // a rate half typed is no rate
 
@@ -138,28 +143,38 @@ void ReceiverPanel::showReceiver(int hundredths, std::uint32_t ownRate, std::uin
     const QSignalBlocker blockSlider(slider_);
     senderRate_ = senderRate;
     ownRate_ = ownRate;
-    hundredths = std::clamp(hundredths, -kMaxHundredths, kMaxHundredths);
     mismatch_->setValue(hundredths / 100.0);
-    slider_->setValue(int(std::lround(hundredths / 10.0)));
+    showOnSlider(hundredths);
     showRate();
 }
 
-// The receiver's rate as it stands, its own or the mismatch's, within 10 % of the sender's.
+void ReceiverPanel::showOnSlider(int hundredths) {
+    const QSignalBlocker block(slider_);
+    const int reach = std::abs(hundredths) > kLessonHundredths ? kMaxHundredths : kLessonHundredths;
+    if (!slider_->isSliderDown())
+        slider_->setRange(-reach / 10, reach / 10);
+    slider_->setValue(int(std::lround(hundredths / 10.0)));
+}
+
+// The receiver's rate as it stands, its own or the mismatch's, within the command's range: from
+// half the sender's to one and a half times it.
 void ReceiverPanel::showRate() {
     const QSignalBlocker block(rate_);
-    rate_->setRange(int(std::ceil(senderRate_ * 0.9)), int(std::floor(senderRate_ * 1.1)));
-    rate_->setValue(ownRate_ != 0 ? int(ownRate_)
-                                  : int(std::lround(senderRate_ * (1 + mismatchHundredths() / 1e4))));
+    rate_->setRange(
+        int((senderRate_ + 1) / 2),
+        int(std::min<std::uint64_t>(std::uint64_t{senderRate_} * 3 / 2, frame::kMaxBitRate)));
+    rate_->setValue(ownRate_ != 0
+                        ? int(ownRate_)
+                        : int(std::lround(senderRate_ * (1 + mismatchHundredths() / 1e4))));
 }
 
 void ReceiverPanel::rateTyped(int rate) {
     ownRate_ = static_cast<std::uint32_t>(rate);
     {
         const QSignalBlocker blockSpin(mismatch_);
-        const QSignalBlocker blockSlider(slider_);
         const int hundredths = mismatchOf(ownRate_, senderRate_);
         mismatch_->setValue(hundredths / 100.0);
-        slider_->setValue(int(std::lround(hundredths / 10.0)));
+        showOnSlider(hundredths);
     }
     emit mismatchChanged(mismatchHundredths());
 }
@@ -177,8 +192,7 @@ void ReceiverPanel::showTolerance(const frame::FrameFormat& format) {
 void ReceiverPanel::typed(double) {
     ownRate_ = 0; // the mismatch rules again
     showRate();
-    const QSignalBlocker block(slider_);
-    slider_->setValue(int(std::lround(mismatchHundredths() / 10.0)));
+    showOnSlider(mismatchHundredths());
     emit mismatchChanged(mismatchHundredths());
 }
 

@@ -13,9 +13,10 @@ namespace quarnel::atelier {
 
 class ToleranceSlider;
 
-// How far the receiver's rate is off the sender's: "Écart du récepteur" from -10,00 % to
-// +10,00 %, typed or slid, or "Débit du récepteur", a rate of its own (a lab's 9615 bit/s
-// against 9600); and the mismatch the format bears, in quarnel-trame's words.
+// How far the receiver's rate is off the sender's: "Écart du récepteur" from -50,00 % to
+// +50,00 % as the command takes it, typed or slid, or "Débit du récepteur", a rate of its own
+// (a lab's 9615 bit/s against 9600); and the mismatch the format bears, in quarnel-trame's
+// words.
 class ReceiverPanel : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +39,7 @@ private:
     void slid(int tenths);
     void rateTyped(int rate);
     void showRate();
+    void showOnSlider(int hundredths);
 
     QDoubleSpinBox* mismatch_;
     ToleranceSlider* slider_;

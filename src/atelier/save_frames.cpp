@@ -1,5 +1,7 @@
 #include "save_frames.h"
 
+#include "background_work.h"
+#include "content_work.h"
 #include "frame_document.h"
 #include "output_file.h"
 #include "save_dialog.h"
@@ -79,21 +81,40 @@ void showError(QWidget* parent, const char* message) {
     box.exec();
 }
 
+// A few megabytes: written within a frame or so on a local disk.
+constexpr std::uint64_t kQuickFileBytes = 4u << 20;
+
 } // namespace
 
-void writeFrames(const AtelierState& state, frame::OutputKind kind, const QString& path) {
+void writeFrames(const AtelierState& state, frame::OutputKind kind, const QString& path,
+                 const document::Progress& progress) {
     const frame::FrameRequest request = frameRequest(state);
     const std::string text = state.text.toStdString();
     const std::vector<std::uint16_t> values = document::frameValues(request, text);
     document::checkHandoutSize(kind, values.size());
     document::checkOutputSize(request, kind, values.size());
     document::OutputFile output(path);
-    document::writeFrameDocument(request, kind, text, values, output.device());
+    document::writeFrameDocument(request, kind, text, values, output.device(), progress);
     output.commit();
 }
 
+// Whether the file is written within a frame or so: a handout whose frames are quick to work
+// out, a stream of a few megabytes of a line as sent.
+bool quickToWrite(const AtelierState& state, frame::OutputKind kind) {
+    const frame::FrameRequest request = frameRequest(state);
+    const std::string text = state.text.toStdString();
+    try {
+        const std::size_t frames = document::frameValues(request, text).size();
+        return quickContent(request, frames) &&
+               (frame::isHandout(kind) ||
+                document::outputBytesAtMost(request, kind, frames) < kQuickFileBytes);
+    } catch (const frame::InputError&) {
+        return true; // refused at once
+    }
+}
+
 std::optional<SavedFile> saveFramesAs(QWidget* parent, const AtelierState& state,
-                                      const SavedFile& last) {
+                                      const SavedFile& last, BackgroundWork* work) {
     QFileDialog dialog(parent, QStringLiteral("Enregistrer les trames"));
     prepareSaveDialog(dialog);
     // Replacing a file is asked below, in French.
@@ -114,17 +135,43 @@ std::optional<SavedFile> saveFramesAs(QWidget* parent, const AtelierState& state
             savedFile(dialog.selectedFiles().first(), kindOfFilter(dialog.selectedNameFilter()));
         if (QFileInfo::exists(target.path) && !replaceAgreed(&dialog, target.path))
             continue;
-        try {
-            writeFrames(state, target.kind, target.path);
-            return target;
-        } catch (const frame::InputError& error) {
-            showError(parent, error.what());
-        } catch (const document::OutputError& error) {
-            showError(parent, error.what());
-        }
-        return std::nullopt;
+        return saveFrames(parent, state, target, work) ? std::optional(target) : std::nullopt;
     }
     return std::nullopt;
+}
+
+bool saveFrames(QWidget* parent, const AtelierState& state, const SavedFile& target,
+                BackgroundWork* work) {
+    if (work && !quickToWrite(state, target.kind)) {
+        // The window goes on; the error, if any, comes when the work ends.
+        std::function<QString(const document::Progress&)> job =
+            [state, target](const document::Progress& progress) {
+                try {
+                    writeFrames(state, target.kind, target.path, progress);
+                    return QString();
+                } catch (const frame::InputError& error) {
+                    return QString::fromUtf8(error.what());
+                } catch (const document::OutputError& error) {
+                    return QString::fromUtf8(error.what());
+                }
+            };
+        work->start<QString>(
+            QStringLiteral("Enregistrement de « %1 »").arg(QFileInfo(target.path).fileName()),
+            std::move(job), [parent](const QString& failure) {
+                if (!failure.isEmpty())
+                    showError(parent, failure.toUtf8().constData());
+            });
+        return true;
+    }
+    try {
+        writeFrames(state, target.kind, target.path);
+        return true;
+    } catch (const frame::InputError& error) {
+        showError(parent, error.what());
+    } catch (const document::OutputError& error) {
+        showError(parent, error.what());
+    }
+    return false;
 }
 
 } // namespace quarnel::atelier

@@ -1,5 +1,6 @@
 #include "scope_panel.h"
 
+#include "exact_spin_box.h"
 #include "scope_handout.h"
 #include "scope_view.h"
 
@@ -51,11 +52,10 @@ ScopePanel::ScopePanel(QWidget* parent) : QWidget(parent) {
                           frame::kMostSecondsPerDiv, document::timePerDivText, this);
     voltsPerDiv_ = stepBox(QStringLiteral("Volts/div"), frame::kLeastVoltsPerDiv,
                            frame::kMostVoltsPerDiv, document::voltsPerDivText, this);
-    trigger_ = new QDoubleSpinBox(this);
+    trigger_ = new ExactSpinBox(this);
     trigger_->setAccessibleName(QStringLiteral("Position du déclenchement"));
     trigger_->setRange(0, document::kScopeColumns);
     trigger_->setSingleStep(0.5);
-    trigger_->setDecimals(1);
     trigger_->setSuffix(QStringLiteral(" div"));
     trigger_->setValue(frame::ScopeSettings{}.triggerDiv);
     view_ = new ScopeView(this);
@@ -108,7 +108,10 @@ ScopePanel::ScopePanel(QWidget* parent) : QWidget(parent) {
     for (QComboBox* box : {timePerDiv_, voltsPerDiv_})
         connect(box, &QComboBox::currentIndexChanged, this, &ScopePanel::settingsChanged);
     connect(trigger_, &QDoubleSpinBox::valueChanged, this, &ScopePanel::settingsChanged);
-    connect(position_, &QScrollBar::valueChanged, this, &ScopePanel::settingsChanged);
+    connect(position_, &QScrollBar::valueChanged, this, [this](int steps) {
+        shiftDivs_ = steps * divsPerStep_;
+        emit settingsChanged();
+    });
     connect(view_, &ScopeView::cursorsMoved, this, &ScopePanel::showReadings);
     view_->installEventFilter(this);
     showReadings();
@@ -122,13 +125,20 @@ void ScopePanel::setContent(const document::HandoutContent& content) {
         screen.trace.empty()
             ? 0
             : screen.trace.back().seconds / screen.secondsPerDiv + screen.triggerDiv + 1;
-    {
-        const QSignalBlocker quiet(position_);
-        position_->setMaximum(std::max(
-            position_->value(),
-            static_cast<int>(std::ceil(std::max(0.0, endDivs - document::kScopeColumns)))));
-    }
+    lastDivs_ = std::max(0.0, endDivs - document::kScopeColumns);
+    showPosition();
     view_->setScreen(screen);
+}
+
+// The bar counts whole divisions while they fit in its integers, and coarser steps beyond (a
+// 91,7 s line at 10 ns/div is 9,17 × 10⁹ divisions): the screen's place itself is kept exact.
+void ScopePanel::showPosition() {
+    const QSignalBlocker quiet(position_);
+    const double most = std::max(lastDivs_, shiftDivs_);
+    divsPerStep_ = std::max(1.0, std::ceil(most / kMostBarSteps));
+    position_->setPageStep(std::max(1, int(document::kScopeColumns / divsPerStep_)));
+    position_->setMaximum(int(std::ceil(most / divsPerStep_)));
+    position_->setValue(int(std::lround(shiftDivs_ / divsPerStep_)));
 }
 
 void ScopePanel::setTextScale(double drawing, double widgets) {
@@ -159,7 +169,7 @@ frame::ScopeSettings ScopePanel::settings() const {
     settings.secondsPerDiv = timePerDiv_->currentData().toDouble();
     settings.voltsPerDiv = voltsPerDiv_->currentData().toDouble();
     settings.triggerDiv = trigger_->value();
-    settings.shiftDivs = position_->value();
+    settings.shiftDivs = shiftDivs_;
     return settings;
 }
 
@@ -171,9 +181,8 @@ void ScopePanel::showSettings(const frame::ScopeSettings& settings) {
     selectStep(timePerDiv_, settings.secondsPerDiv);
     selectStep(voltsPerDiv_, settings.voltsPerDiv);
     trigger_->setValue(settings.triggerDiv);
-    position_->setMaximum(
-        std::max(position_->maximum(), static_cast<int>(std::ceil(settings.shiftDivs))));
-    position_->setValue(static_cast<int>(std::lround(settings.shiftDivs)));
+    shiftDivs_ = settings.shiftDivs;
+    showPosition();
 }
 
 void ScopePanel::showReadings() {

@@ -48,11 +48,18 @@ protected:
 
 private:
     void showReadings();
+    void showPosition();
 
     QComboBox* timePerDiv_;
     QComboBox* voltsPerDiv_;
     QDoubleSpinBox* trigger_;
     QScrollBar* position_;
+    // The screen's place along the line in divisions, as the command's --decalage takes it;
+    // the bar shows it in steps of divsPerStep_, whole divisions while its integers suffice.
+    double shiftDivs_ = 0;
+    double lastDivs_ = 0; // where the line's end comes onto the screen
+    double divsPerStep_ = 1;
+    static constexpr double kMostBarSteps = 1e9;
     ScopeView* view_;
     QLabel* cursor1_;
     QLabel* cursor2_;

@@ -102,8 +102,7 @@ SerialPanel::SerialPanel(QWidget* parent)
     connect(send_, &QPushButton::clicked, this, &SerialPanel::sendOnce);
     connect(loop_, &QPushButton::toggled, this, &SerialPanel::loopToggled);
     connect(receive_, &QPushButton::toggled, this, &SerialPanel::receiveToggled);
-    connect(period_, &QSpinBox::valueChanged, this,
-            [this] { loopTimer_->setInterval(loopPeriod()); });
+    connect(period_, &QSpinBox::valueChanged, this, &SerialPanel::loopPeriodChanged);
     connect(loopTimer_, &QTimer::timeout, this, &SerialPanel::sendInLoop);
     connect(link_, &serial::SerialLink::received, this,
             [this](const std::vector<serial::ReceivedByte>& bytes) {
@@ -169,8 +168,7 @@ void SerialPanel::setFrames(const frame::FrameFormat& format, std::vector<std::u
     const bool reopen = link_->isOpen() && !samePortFormat(format, format_);
     format_ = format;
     values_ = std::move(values);
-    if (loopTimer_->isActive())
-        loopTimer_->setInterval(loopPeriod());
+    loopPeriodChanged();
     if (reopen) {
         // What still leaves in the old format would be read wrong: it is dropped, and a port
         // open only for that send stays closed.
@@ -238,9 +236,29 @@ void SerialPanel::loopToggled(bool on) {
     }
     if (!openPort())
         return;
-    say(QStringLiteral("Envoi toutes les %1 ms sur %2.").arg(period_->value()).arg(portName()));
     loopTimer_->start(loopPeriod());
+    sayLoopPeriod();
     sendInLoop(); // the first at once
+}
+
+void SerialPanel::loopPeriodChanged() {
+    if (!loopTimer_->isActive())
+        return;
+    loopTimer_->setInterval(loopPeriod());
+    sayLoopPeriod();
+}
+
+// The period the loop keeps, which is the frames' own time when they take longer than asked.
+void SerialPanel::sayLoopPeriod() {
+    const int period = loopPeriod();
+    if (period == period_->value())
+        say(QStringLiteral("Envoi toutes les %1 ms sur %2.").arg(period).arg(portName()));
+    else
+        say(QStringLiteral("Envoi sans pause sur %1 : le texte met %2 ms sur la ligne, plus que "
+                           "la période de %3 ms.")
+                .arg(portName())
+                .arg(period)
+                .arg(period_->value()));
 }
 
 // A period shorter than the frames' own time would pile them up behind the driver: the loop

@@ -62,6 +62,8 @@ private:
     // Closes the port at once, what still waits for the driver dropped.
     void dropPort();
     int loopPeriod() const;
+    void loopPeriodChanged();
+    void sayLoopPeriod();
     void receiveToggled(bool on);
     void fault(const QString& message);
     void say(const QString& message);

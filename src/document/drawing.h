@@ -32,6 +32,11 @@ inline const QColor kThreshold(230, 120, 0);
 // DejaVu Sans at a size in points: the font every page of the command is set in.
 QFont pageFont(int size, bool bold = false);
 
+// Throws OutputError when no font installed can draw the pages' text: a PDF or a PNG drawn so
+// would hold empty boxes where the words go (an SVG leaves its text to the program that opens
+// it).
+void requirePageFont();
+
 using frame::decimalsFor;
 using frame::niceStep;
 
@@ -45,7 +50,7 @@ void renderPages(QPagedPaintDevice& device, int pageCount,
 
 // A4 pages drawn one by one into a PDF by `render(painter, page)`, whose painter counts in
 // points from the page's top left corner.
-void writePdfPages(QIODevice& device, const QString& title, QPageLayout::Orientation orientation, int pageCount,
-                   const std::function<void(QPainter&, int)>& render);
+void writePdfPages(QIODevice& device, const QString& title, QPageLayout::Orientation orientation,
+                   int pageCount, const std::function<void(QPainter&, int)>& render);
 
 } // namespace quarnel::document

@@ -6,7 +6,10 @@
 #include "line_writers.h"
 #include "number_text.h"
 #include "output_file.h"
+#include "receiver.h"
+#include "vector_state.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace quarnel::document {
@@ -28,7 +31,8 @@ std::string sizeText(std::uint64_t bytes) {
 } // namespace
 
 HandoutContent handoutContent(const frame::FrameRequest& request, const std::string& text,
-                              const std::vector<std::uint16_t>& values) {
+                              const std::vector<std::uint16_t>& values, const Progress& progress) {
+    system::clearUpperVectorState();
     HandoutContent content;
     const QString shown =
         request.hex ? QStringLiteral("Valeurs %1").arg(QString::fromStdString(text).simplified())
@@ -52,12 +56,20 @@ HandoutContent handoutContent(const frame::FrameRequest& request, const std::str
     if (request.receiver || errorsSent || request.physical) {
         content.receiverRate =
             request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1});
-        frame::readLine(values, request.format, request.timing, *content.receiverRate,
-                        request.encoding, request.physical, [&](const frame::Reading& reading) {
-                            content.received.push_back(reading.frame);
-                            content.sentFrames.push_back(reading.sentFrame);
-                            content.verdicts << QString::fromStdString(reading.verdict);
-                        });
+        // Reading the line is the long part (a noisy physical line draws at every tick): its
+        // progress is where the receiver stands on the line.
+        const double lineEnd =
+            static_cast<double>(frame::lineHalfBits(values.size(), request.format, request.timing));
+        frame::readLine(
+            values, request.format, request.timing, *content.receiverRate, request.encoding,
+            request.physical,
+            [&](const frame::Reading& reading) {
+                content.received.push_back(reading.frame);
+                content.sentFrames.push_back(reading.sentFrame);
+                content.verdicts << QString::fromStdString(reading.verdict);
+            },
+            progress ? [&](double halfBits) { progress(std::min(1.0, halfBits / lineEnd)); }
+                     : std::function<void(double)>());
     }
     return content;
 }
@@ -70,38 +82,49 @@ void checkHandoutSize(frame::OutputKind kind, std::size_t frames) {
                                 " (les formats vcd, csv et json n'ont pas cette limite)");
 }
 
-void checkOutputSize(const frame::FrameRequest& request, frame::OutputKind kind, std::size_t frames) {
-    std::uint64_t bytes = 0;
-    std::string remedy = "raccourcissez le texte";
+std::uint64_t outputBytesAtMost(const frame::FrameRequest& request, frame::OutputKind kind,
+                                std::size_t frames) {
     switch (kind) {
     case frame::OutputKind::Vcd:
-        bytes = frame::vcdBytesAtMost(frames, request.format, request.timing, request.physical);
-        break;
+        return frame::vcdBytesAtMost(frames, request.format, request.timing, request.physical);
     case frame::OutputKind::Csv:
     case frame::OutputKind::CsvFrench:
-        bytes = frame::csvBytesAtMost(frames, request.format, request.timing, request.sampleRate,
-                                      kind == frame::OutputKind::Csv ? frame::CsvDialect::Point
-                                                                     : frame::CsvDialect::French,
-                                      request.physical);
-        remedy = "baissez --frequence ou raccourcissez le texte";
-        break;
+        return frame::csvBytesAtMost(frames, request.format, request.timing, request.sampleRate,
+                                     kind == frame::OutputKind::Csv ? frame::CsvDialect::Point
+                                                                    : frame::CsvDialect::French,
+                                     request.physical);
     case frame::OutputKind::WaveJson:
-        bytes = frame::waveJsonBytesAtMost(frames, request.format, request.timing);
-        break;
+        return frame::waveJsonBytesAtMost(frames, request.format, request.timing);
     default:
-        return;
+        return 0;
     }
-    if (bytes > frame::kMaxOutputBytes)
-        throw OutputError("le fichier ferait jusqu'à " + sizeText(bytes) +
-                           ", plus que la limite de " + sizeText(frame::kMaxOutputBytes) +
-                           " ; rien n'a été écrit : " + remedy);
+}
+
+void checkOutputSize(const frame::FrameRequest& request, frame::OutputKind kind,
+                     std::size_t frames) {
+    const std::uint64_t bytes = outputBytesAtMost(request, kind, frames);
+    if (bytes <= frame::kMaxOutputBytes)
+        return;
+    const bool csv = kind == frame::OutputKind::Csv || kind == frame::OutputKind::CsvFrench;
+    const std::string remedy =
+        csv ? "baissez --frequence ou raccourcissez le texte" : "raccourcissez le texte";
+    std::string size = sizeText(bytes);
+    std::string limit = sizeText(frame::kMaxOutputBytes);
+    // Just above the limit, both round to "2 Gio": the bytes tell them apart.
+    if (size == limit) {
+        size = std::to_string(bytes) + " octets";
+        limit += " (" + std::to_string(frame::kMaxOutputBytes) + " octets)";
+    }
+    throw OutputError("le fichier ferait jusqu'à " + size + ", plus que la limite de " + limit +
+                      " ; rien n'a été écrit : " + remedy);
 }
 
 void writeFrameDocument(const frame::FrameRequest& request, frame::OutputKind kind,
                         const std::string& text, const std::vector<std::uint16_t>& values,
-                        QIODevice& device) {
+                        QIODevice& device, const Progress& progress) {
+    system::clearUpperVectorState();
     if (frame::isHandout(kind)) {
-        const HandoutContent content = handoutContent(request, text, values);
+        const HandoutContent content = handoutContent(request, text, values, progress);
         if (kind == frame::OutputKind::Svg)
             writeSvg(content, device);
         else if (kind == frame::OutputKind::Pdf)
@@ -110,8 +133,14 @@ void writeFrameDocument(const frame::FrameRequest& request, frame::OutputKind ki
             writePng(content, device);
         return;
     }
-    DeviceStreamBuffer buffer(device);
+    // The bytes written against the most the file can hold tell how far a stream has gone.
+    const double bytesAtMost = static_cast<double>(outputBytesAtMost(request, kind, values.size()));
+    DeviceStreamBuffer buffer(device, progress ? [&](std::uint64_t written) {
+        progress(std::min(1.0, static_cast<double>(written) / bytesAtMost));
+    } : std::function<void(std::uint64_t)>());
     std::ostream out(&buffer);
+    // The buffer's OutputError, handed on: a full disk stops the writer at once.
+    out.exceptions(std::ios::badbit);
     const std::string title = frame::describe(request.format);
     switch (kind) {
     case frame::OutputKind::Vcd:
@@ -133,8 +162,6 @@ void writeFrameDocument(const frame::FrameRequest& request, frame::OutputKind ki
         break;
     }
     out.flush();
-    if (!out)
-        throw OutputError("l'écriture a échoué (disque plein ?) ; rien n'a été écrit");
 }
 
 } // namespace quarnel::document

@@ -3,6 +3,7 @@
 #include "drawing.h"
 #include "french_number.h"
 #include "line_strip.h"
+#include "vector_state.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -13,6 +14,12 @@
 #include <limits>
 
 namespace quarnel::document {
+
+std::vector<double> physicalVolts(const HandoutContent& content,
+                                  const std::vector<double>& seconds) {
+    system::clearUpperVectorState();
+    return frame::voltsAt(content.cells, content.format, *content.physical, seconds);
+}
 
 namespace {
 

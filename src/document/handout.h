@@ -47,6 +47,12 @@ struct HandoutContent {
     CapturedLine captured;
 };
 
+// The voltage of the content's physical line at these instants, in seconds from the line's
+// start. Called between two pieces of Qt's drawing, which leaves the processor's vector state as
+// the model's arithmetic pays for (system/vector_state.h): that state is cleared first.
+std::vector<double> physicalVolts(const HandoutContent& content,
+                                  const std::vector<double>& seconds);
+
 // The frames of a text placed in rows of whole frames, the rows on pages. Every unit is a
 // point (1/72 inch); a page is A4 landscape wide, and as tall as its rows for one long page.
 class HandoutLayout {

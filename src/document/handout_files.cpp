@@ -65,7 +65,7 @@ void writeSvg(const HandoutContent& content, QIODevice& device) {
     const QByteArray family = pageFont(10).family().toUtf8();
     text.replace("font-family=\"" + family + "\"", "font-family=\"'" + family + "', sans-serif\"");
     if (device.write(text) != text.size())
-        throw OutputError("l'image SVG n'a pas pu être écrite");
+        throw OutputError(writeFailure(device));
 }
 
 void writePdf(const HandoutContent& content, QIODevice& device) {
@@ -81,6 +81,7 @@ void renderHandoutPages(const HandoutContent& content, QPagedPaintDevice& device
 }
 
 void writePng(const HandoutContent& content, QIODevice& device) {
+    requirePageFont();
     const HandoutPages pages = handoutPages(content, HandoutLayout::Pages::OnePage);
     const QSizeF size = pages.size * kPngPixelsPerPoint;
     QImage image(size.toSize(), QImage::Format_RGB32);
@@ -94,8 +95,14 @@ void writePng(const HandoutContent& content, QIODevice& device) {
         painter.scale(kPngPixelsPerPoint, kPngPixelsPerPoint);
         pages.render(painter, 0);
     }
-    if (!image.save(&device, "PNG"))
-        throw OutputError("l'image PNG n'a pas pu être écrite");
+    // Encoded in memory first: libpng says a failed write in English on standard error, before
+    // the file's own message could.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    if (!image.save(&encoded, "PNG"))
+        throw OutputError("l'image PNG n'a pas pu être faite");
+    if (device.write(encoded.buffer()) != encoded.buffer().size())
+        throw OutputError(writeFailure(device));
 }
 
 } // namespace quarnel::document

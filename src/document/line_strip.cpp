@@ -375,8 +375,7 @@ void LineStrip::renderVoltage(QPainter& painter, const StripPlace& place, const 
     std::vector<double> seconds(count);
     for (std::size_t i = 0; i < count; ++i)
         seconds[i] = (place.startHalfBits + step * static_cast<double>(i)) * secondsPerHalfBit;
-    const std::vector<double> volts =
-        frame::voltsAt(content_.cells, content_.format, *content_.physical, seconds);
+    const std::vector<double> volts = physicalVolts(content_, seconds);
     QPolygonF curve;
     curve.reserve(static_cast<qsizetype>(count));
     for (std::size_t i = 0; i < count; ++i)
@@ -431,8 +430,7 @@ LineStrip::receiverDotsY(const StripPlace& place) const {
                 seconds.push_back(halfBits * 0.5 / rate);
             }
         }
-    const std::vector<double> volts =
-        frame::voltsAt(content_.cells, content_.format, *content_.physical, seconds);
+    const std::vector<double> volts = physicalVolts(content_, seconds);
     std::unordered_map<std::uint64_t, double> yByTick;
     for (std::size_t i = 0; i < ticks.size(); ++i)
         yByTick[ticks[i]] = levelY(volts[i], place);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QFile>
-#include <QSaveFile>
+#include <QIODevice>
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <streambuf>
@@ -16,30 +17,43 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The file a run writes. A named file is written beside its target under a temporary name
-// and renamed into place by commit(): a failed run leaves nothing behind. "-" (standard
-// output) and devices are written straight away.
+class DescriptorDevice;
+
+// The file a run writes. A regular file is written beside its target under a temporary name
+// and renamed into place by commit(): a failed run leaves the old file whole, or nothing. "-"
+// (standard output), a descriptor the program was given (/dev/stdout, /dev/fd/3), a device, a
+// pipe and a terminal are written in place, as a shell's redirection left them (`>>` appends).
 class OutputFile {
 public:
     // Throws OutputError naming the path and what is wrong with it.
     explicit OutputFile(const QString& path);
     ~OutputFile();
 
+    // Every write to it is checked: the first that fails keeps its reason, and the writers stop
+    // there (DeviceStreamBuffer throws, commit() reports it).
     QIODevice& device();
     // Throws OutputError when a write failed or the file could not be put in place.
     void commit();
 
 private:
+    void discardTemporary();
+
     QString path_;
-    std::unique_ptr<QSaveFile> file_;
-    std::unique_ptr<QFile> standardOutput_; // standard output or a device
+    std::string target_;    // the file renamed over, when the output replaces a regular file
+    std::string temporary_; // where it is written until then
+    int descriptor_ = -1;
+    bool ownsDescriptor_ = false;
+    std::unique_ptr<DescriptorDevice> device_;
 };
 
 // A std::ostream's buffer over a Qt device, so that the frame writers, which know only the
-// standard library, write into the output file.
+// standard library, write into the output file. A write the device refuses throws OutputError
+// with the device's reason: a stream with badbit among its exceptions hands it on, and the
+// writer stops at the first failure instead of working out the rest of a file nobody gets.
 class DeviceStreamBuffer : public std::streambuf {
 public:
-    explicit DeviceStreamBuffer(QIODevice& device);
+    // `written`, when given, is told the bytes handed to the device after each of its writes.
+    explicit DeviceStreamBuffer(QIODevice& device, std::function<void(std::uint64_t)> written = {});
     ~DeviceStreamBuffer() override;
 
 protected:
@@ -47,10 +61,15 @@ protected:
     int sync() override;
 
 private:
-    bool flushBuffer();
+    void flushBuffer();
 
     QIODevice& device_;
     std::string buffer_;
+    std::function<void(std::uint64_t)> written_;
+    std::uint64_t total_ = 0;
 };
+
+// The French message for a device a write failed on: its own when it has one.
+std::string writeFailure(const QIODevice& device);
 
 } // namespace quarnel::document

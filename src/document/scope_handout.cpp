@@ -1,5 +1,7 @@
 #include "scope_handout.h"
 
+#include "vector_state.h"
+
 #include "drawing.h"
 
 #include <QPainter>
@@ -30,6 +32,8 @@ ScopeScreen contentScope(const HandoutContent& content) {
         scope.readings = content.captured.readings;
         return scope;
     }
+    // The physical line's voltage is worked out between two pieces of Qt's drawing.
+    system::clearUpperVectorState();
     return frame::lineScope(content.cells, content.format, content.physical,
                             content.scope.value_or(frame::ScopeSettings{}));
 }

@@ -29,13 +29,15 @@ std::uint64_t firstSampleAt(std::uint64_t halfBits, std::uint64_t sampleRate,
     return static_cast<std::uint64_t>((numerator + denominator - 1) / denominator);
 }
 
-// Samples go through one buffer so that the stream sees few large writes.
+// Samples go through one buffer so that the stream sees few large writes. finish() writes the
+// last of them: a destructor may not, since a stream whose device failed throws.
 class SampleWriter {
 public:
     SampleWriter(std::ostream& out, std::uint64_t sampleRate, CsvDialect dialect)
         : out_(out), sampleRate_(static_cast<double>(sampleRate)),
           decimals_(timeDecimals(sampleRate)), french_(dialect == CsvDialect::French) {}
-    ~SampleWriter() { flush(); }
+
+    void finish() { flush(); }
 
     void write(std::uint64_t n, std::string_view rest) {
         if (buffer_.size() > kFlushAt)
@@ -106,13 +108,16 @@ void writeCsv(std::ostream& out, std::span<const std::uint16_t> values, const Fr
                 rest = separator + text + separator + (mark ? "1" : "0") + quote + '\n';
                 samples.write(n, rest);
             });
-        return;
+    } else {
+        forEachLevelRun(
+            values, format, timing, [&](std::uint64_t start, std::uint64_t end, bool mark) {
+                const std::uint64_t last = firstSampleAt(end, sampleRate, format.bitRate);
+                for (std::uint64_t n = firstSampleAt(start, sampleRate, format.bitRate); n < last;
+                     ++n)
+                    samples.write(n, mark ? markRest : spaceRest);
+            });
     }
-    forEachLevelRun(values, format, timing, [&](std::uint64_t start, std::uint64_t end, bool mark) {
-        const std::uint64_t last = firstSampleAt(end, sampleRate, format.bitRate);
-        for (std::uint64_t n = firstSampleAt(start, sampleRate, format.bitRate); n < last; ++n)
-            samples.write(n, mark ? markRest : spaceRest);
-    });
+    samples.finish();
 }
 
 std::uint64_t csvBytesAtMost(std::size_t frames, const FrameFormat& format,

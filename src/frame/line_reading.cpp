@@ -100,7 +100,8 @@ std::string readingSummary(std::size_t framesRead, std::span<const std::size_t> 
 void readLine(std::span<const std::uint16_t> values, const FrameFormat& format,
               const LineTiming& timing, ReceiverRate rate, TextEncoding encoding,
               const std::optional<PhysicalLine>& physical,
-              const std::function<void(const Reading&)>& found) {
+              const std::function<void(const Reading&)>& found,
+              const std::function<void(double halfBits)>& reached) {
     std::size_t number = 0;
     std::optional<std::size_t> lastSent;
     receive(
@@ -118,7 +119,7 @@ void readLine(std::span<const std::uint16_t> values, const FrameFormat& format,
                             sent ? std::optional(values[*sent]) : std::nullopt);
             found(Reading{frame, sent, verdict});
         },
-        physical);
+        physical, reached);
 }
 
 } // namespace quarnel::frame

@@ -52,9 +52,11 @@ struct Reading {
 
 // Reads the line as receive() does and gives each frame with what was sent there: the frame
 // sent where it took its start, unless an earlier frame read took its start there already.
+// `reached`, when given, is told where the receiver stands, as receive() tells it.
 void readLine(std::span<const std::uint16_t> values, const FrameFormat& format,
               const LineTiming& timing, ReceiverRate rate, TextEncoding encoding,
               const std::optional<PhysicalLine>& physical,
-              const std::function<void(const Reading&)>& found);
+              const std::function<void(const Reading&)>& found,
+              const std::function<void(double halfBits)>& reached = {});
 
 } // namespace quarnel::frame

@@ -145,12 +145,21 @@ double ReceiverRate::bitsPerSecond() const {
 void receive(std::span<const std::uint16_t> values, const FrameFormat& format,
              const LineTiming& timing, ReceiverRate rate,
              const std::function<void(const ReceivedFrame&)>& found,
-             const std::optional<PhysicalLine>& physical) {
+             const std::optional<PhysicalLine>& physical,
+             const std::function<void(double halfBits)>& reached) {
     LineReceiver receiver(format, format.bitRate, rate, found);
+    // Told every so many runs or ticks: often enough for a window, rarely enough to cost
+    // nothing.
+    std::uint64_t steps = 0;
+    const auto tell = [&](const auto& halfBits) {
+        if (reached && ++steps % 4096 == 0)
+            reached(halfBits());
+    };
     if (!physical) {
         forEachLevelRun(values, format, timing,
                         [&](std::uint64_t start, std::uint64_t end, bool mark) {
                             receiver.run(receiver.tickAt(start), receiver.tickAt(end), mark);
+                            tell([end] { return static_cast<double>(end); });
                         });
         receiver.finish();
         return;
@@ -173,6 +182,7 @@ void receive(std::span<const std::uint16_t> values, const FrameFormat& format,
                 runMark = mark;
             }
             runEnd = tick + 1;
+            tell([&] { return halfBitsAtTick(tick, format.bitRate, rate); });
         });
     receiver.run(runStart, runEnd, runMark);
     receiver.finish();

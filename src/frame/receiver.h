@@ -85,11 +85,15 @@ private:
 // that reads mark at its middle is no frame: the receiver goes back to waiting. After the line's
 // end the line stays idle, so a frame begun is always finished. Memory does not grow with the text.
 // With a physical line the receiver reads, at each tick, what its input's thresholds make of
-// the voltage; without one, the levels as sent.
+// the voltage; without one, the levels as sent. `reached`, when given, is told now and then
+// where on the line the receiver stands, in the sender's half bits, found frames or not: a long
+// noisy line takes seconds, and a window shows how far it has gone or drops it (the call may
+// throw).
 void receive(std::span<const std::uint16_t> values, const FrameFormat& format,
              const LineTiming& timing, ReceiverRate rate,
              const std::function<void(const ReceivedFrame&)>& found,
-             const std::optional<PhysicalLine>& physical = std::nullopt);
+             const std::optional<PhysicalLine>& physical = std::nullopt,
+             const std::function<void(double halfBits)>& reached = {});
 
 // Where a tick lies on the line, in the sender's half bits.
 double halfBitsAtTick(std::uint64_t tick, std::uint32_t senderRate, ReceiverRate rate);

@@ -23,7 +23,9 @@ inline constexpr double kLeastSecondsPerDiv = 10e-9;
 inline constexpr double kMostSecondsPerDiv = 10;
 inline constexpr double kLeastVoltsPerDiv = 0.01;
 inline constexpr double kMostVoltsPerDiv = 50;
-inline constexpr double kMostShiftDivs = 1e6;
+// Far enough for any line the command draws at the finest time base: 16 Mio of text at 1 bit/s,
+// each frame followed by a pause of 1000 bits, last 1,7 × 10¹⁰ s, 1,7 × 10¹⁸ divisions of 10 ns.
+inline constexpr double kMostShiftDivs = 1e19;
 
 // 1, 2 and 5 times each power of ten from `least` to `most`, as a scope's knob clicks.
 inline std::vector<double> oneTwoFiveSteps(double least, double most) {

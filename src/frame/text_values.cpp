@@ -4,6 +4,7 @@
 #include "number_text.h"
 
 #include <charconv>
+#include <optional>
 
 namespace quarnel::frame {
 
@@ -13,13 +14,74 @@ std::string bitsOfData(int dataBits) {
     return integerText(dataBits) + " bits de données";
 }
 
+// The UTF-8 character that begins at `begin`: its code point and where the next begins, or where
+// it is broken.
+struct Decoded {
+    char32_t codePoint = 0;
+    std::size_t next = 0;
+    std::optional<std::size_t> badByte;
+};
+
+Decoded decode(std::string_view text, std::size_t begin) {
+    const auto lead = static_cast<unsigned char>(text[begin]);
+    if (lead < 0x80)
+        return {lead, begin + 1, std::nullopt};
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (lead < 0xC2 || lead > 0xF4 || begin + length > text.size())
+        return {0, 0, begin};
+    char32_t codePoint = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[begin + k]);
+        // The character's first byte is named: "caf\xE9 au lait" has a Latin-1 é, not a bad
+        // space.
+        if ((next & 0xC0) != 0x80)
+            return {0, 0, begin};
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    // Shortest form only, and neither surrogates nor beyond U+10FFFF.
+    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (codePoint < least[length] || codePoint > 0x10FFFF ||
+        (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return {0, 0, begin};
+    return {codePoint, begin + length, std::nullopt};
+}
+
 [[noreturn]] void badUtf8(std::string_view text, std::size_t at) {
-    throw InputError("le texte n'est pas en UTF-8 valide (octet 0x" +
-                     hexDigits(static_cast<unsigned char>(text[at]), 2) + " à la position " +
-                     integerText(at + 1) + ")");
+    throw InputError(invalidUtf8Message("le texte", text, at));
 }
 
 } // namespace
+
+std::string invalidUtf8Message(std::string_view what, std::string_view text, std::size_t at) {
+    return std::string(what) + " n'est pas en UTF-8 valide (octet 0x" +
+           hexDigits(static_cast<unsigned char>(text[at]), 2) + " à la position " +
+           integerText(at + 1) + ")";
+}
+
+std::optional<std::size_t> invalidUtf8At(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const Decoded decoded = decode(text, at);
+        if (decoded.badByte)
+            return decoded.badByte;
+        at = decoded.next;
+    }
+    return std::nullopt;
+}
+
+std::string quotedWord(std::string_view word) {
+    std::string shown = "« ";
+    for (std::size_t at = 0; at < word.size();) {
+        const Decoded decoded = decode(word, at);
+        const std::size_t end = decoded.badByte ? at + 1 : decoded.next;
+        const bool control = decoded.codePoint < 0x20 || decoded.codePoint == 0x7F;
+        if (decoded.badByte || control)
+            shown += "\\x" + hexDigits(static_cast<unsigned char>(word[at]), 2);
+        else
+            shown += word.substr(at, end - at);
+        at = end;
+    }
+    return shown + " »";
+}
 
 std::string characterName(char32_t codePoint, std::string_view utf8) {
     std::string code = "(U+" + hexDigits(codePoint, codePoint > 0xFFFF ? 6 : 4) + ")";
@@ -30,29 +92,11 @@ std::string characterName(char32_t codePoint, std::string_view utf8) {
 namespace detail {
 
 char32_t nextCodePoint(std::string_view text, std::size_t& at) {
-    const std::size_t begin = at;
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (lead < 0xC2 || lead > 0xF4 || begin + length > text.size())
-        badUtf8(text, begin);
-    char32_t codePoint = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[begin + k]);
-        if ((next & 0xC0) != 0x80)
-            badUtf8(text, begin + k);
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    // Shortest form only, and neither surrogates nor beyond U+10FFFF.
-    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < least[length] || codePoint > 0x10FFFF ||
-        (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        badUtf8(text, begin);
-    at = begin + length;
-    return codePoint;
+    const Decoded decoded = decode(text, at);
+    if (decoded.badByte)
+        badUtf8(text, *decoded.badByte);
+    at = decoded.next;
+    return decoded.codePoint;
 }
 
 std::vector<std::uint16_t> encodeCharacter(char32_t codePoint, std::string_view utf8,
@@ -98,7 +142,9 @@ std::vector<std::uint16_t> textValues(std::string_view utf8Text, TextEncoding en
 
 std::vector<std::uint16_t> hexValues(std::string_view text, int dataBits) {
     std::vector<std::uint16_t> values;
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ','; };
+    const auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',';
+    };
     for (std::size_t at = 0; at < text.size();) {
         if (isSpace(text[at])) {
             ++at;
@@ -112,13 +158,14 @@ std::vector<std::uint16_t> hexValues(std::string_view text, int dataBits) {
         if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
             digits.remove_prefix(2);
         unsigned value = 0;
-        const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+        const auto [stop, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
         const bool whole = error == std::errc() && stop == digits.data() + digits.size();
         if (error == std::errc::result_out_of_range || (whole && value >> dataBits != 0))
-            throw InputError("la valeur « " + std::string(word) + " » ne tient pas sur " +
+            throw InputError("la valeur " + quotedWord(word) + " ne tient pas sur " +
                              bitsOfData(dataBits));
         if (!whole)
-            throw InputError("« " + std::string(word) + " » n'est pas un nombre hexadécimal");
+            throw InputError(quotedWord(word) + " n'est pas un nombre hexadécimal");
         values.push_back(static_cast<std::uint16_t>(value));
         at = end;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,6 +37,17 @@ std::vector<std::uint16_t> textValues(std::string_view utf8Text, TextEncoding en
 // Values written in hexadecimal and separated by spaces ("41 0D 0A"), an optional 0x on each.
 // Throws InputError for an empty list, a word that is not hexadecimal or a value too wide.
 std::vector<std::uint16_t> hexValues(std::string_view text, int dataBits);
+
+// Where the first byte that is not valid UTF-8 stands, counted from 0; none for a valid text.
+std::optional<std::size_t> invalidUtf8At(std::string_view text);
+
+// "le texte n'est pas en UTF-8 valide (octet 0xE9 à la position 4)", for the byte at `at` of
+// `text`, with `what` in place of "le texte".
+std::string invalidUtf8Message(std::string_view what, std::string_view text, std::size_t at);
+
+// "« 4\x00 »": a word of the user's between quotes, its control characters and bytes that are
+// not UTF-8 written \xHH, so that a message shows them and a NUL does not cut it short.
+std::string quotedWord(std::string_view word);
 
 // "« é » (U+00E9)": how messages and handouts name a character; a control character by its
 // code alone.

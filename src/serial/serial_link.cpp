@@ -3,6 +3,7 @@
 #include "french_number.h"
 #include "port_error.h"
 #include "port_list.h"
+#include "port_path.h"
 
 #include <QFileInfo>
 #include <QScopedValueRollback>
@@ -72,6 +73,8 @@ void SerialLink::open(const QString& portName, const frame::FrameFormat& format)
     format_ = format;
     location_ = deviceLocation(portName);
     port_.setPortName(location_);
+    if (const std::optional<QString> refusal = portPathRefusal(name_, location_))
+        throw PortError{*refusal};
     const QScopedValueRollback quiet(reportsOwnFaults_, true);
     if (!port_.open(QIODevice::ReadWrite))
         throw PortError{faultMessage(port_.error())};
@@ -198,8 +201,15 @@ QString SerialLink::faultMessage(QSerialPort::SerialPortError error) const {
     case QSerialPort::WriteError:
         return QStringLiteral("le port %1 a disparu ou ne répond plus (adaptateur débranché ?)")
             .arg(name_);
+    case QSerialPort::UnsupportedOperationError:
+        return QStringLiteral("%1 n'est pas un port série : son pilote ne règle ni débit ni "
+                              "format ; %2")
+            .arg(name_, presentPorts());
     default:
-        return QStringLiteral("le port %1 n'a pas pu servir (%2)").arg(name_, port_.errorString());
+        // Qt's own text is English and names no cause a student could act on.
+        return QStringLiteral("le port %1 n'a pas pu servir : son pilote a refusé ce qui lui "
+                              "était demandé")
+            .arg(name_);
     }
 }
 

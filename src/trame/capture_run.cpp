@@ -5,10 +5,10 @@
 #include "capture_trace.h"
 #include "handout_files.h"
 #include "output_file.h"
+#include "standard_streams.h"
 
 #include <QFile>
 #include <QGuiApplication>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -21,7 +21,7 @@ constexpr int kUnreadable = 2;
 constexpr int kNotWritten = 1;
 
 void printError(const std::string& message) {
-    std::fputs(("quarnel-trame : " + message + "\n").c_str(), stderr);
+    system::writeAll(2, "quarnel-trame : " + message + "\n");
 }
 
 // The measured trace on the scope's screen, drawn as the handouts draw the model's line.
@@ -70,8 +70,10 @@ int readCaptureFile(const TrameRequest& request, int argc, char** argv) {
         std::string text;
         for (const std::string& line : capture::reportLines(file, analysis))
             text += line + '\n';
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+        if (const auto failure = system::writeStandardOutput(text)) {
+            printError(*failure);
+            return kNotWritten;
+        }
         return 0;
     }
     std::unique_ptr<QGuiApplication> application;
@@ -90,7 +92,7 @@ int readCaptureFile(const TrameRequest& request, int argc, char** argv) {
             const std::string text = csv.str();
             if (output.device().write(text.data(), static_cast<qint64>(text.size())) !=
                 static_cast<qint64>(text.size()))
-                throw document::OutputError("le CSV des trames n'a pas pu être écrit");
+                throw document::OutputError(document::writeFailure(output.device()));
         }
         output.commit();
     } catch (const document::OutputError& error) {

@@ -68,8 +68,7 @@ double physicalValue(const QCommandLineParser& parser, const char* option, doubl
                      bool zeroTaken, const QString& what) {
     const QString given = parser.value(QLatin1String(option));
     const auto value = decimal(given);
-    if (!value || !std::isfinite(*value) || *value < 0 || *value > most ||
-        (!zeroTaken && *value == 0))
+    if (!value || *value < 0 || *value > most || (!zeroTaken && *value == 0))
         throw BadValue{QStringLiteral("--%1 : %2 ne convient pas ; %3")
                            .arg(QLatin1String(option), quoted(given), what)};
     return *value;
@@ -85,9 +84,8 @@ std::uint64_t seedNumber(const QString& given) {
     bool ok = false;
     const qulonglong value = given.toULongLong(&ok);
     if (!ok)
-        throw BadValue{
-            QStringLiteral("--graine : %1 n'est pas un nombre entier (de 0 à 18446744073709551615)")
-                .arg(quoted(given))};
+        throw wholeNumberRefusal(QStringLiteral("graine"), given,
+                                 QStringLiteral("de 0 à 18446744073709551615"));
     return value;
 }
 

@@ -1,6 +1,56 @@
 #include "option_values.h"
 
+#include "text_values.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
 namespace quarnel::trame {
+
+namespace {
+
+// An argument that is not UTF-8 stands in the list as this mark and its number: a noncharacter,
+// which no keyboard types and no UTF-8 argument carries.
+constexpr char16_t kUndecodableMark = 0xFDD0;
+
+} // namespace
+
+CommandLine::CommandLine(int argc, char** argv) {
+    for (int i = 0; i < argc; ++i) {
+        const std::string given = argv[i];
+        if (!frame::invalidUtf8At(given)) {
+            arguments_ << QString::fromUtf8(given.data(), qsizetype(given.size()));
+            continue;
+        }
+        const QString mark = QChar(kUndecodableMark) + QString::number(i);
+        arguments_ << mark;
+        undecodable_.emplace_back(mark, given);
+    }
+}
+
+std::string CommandLine::bytes(const QString& argument) const {
+    for (const auto& [mark, given] : undecodable_)
+        if (mark == argument)
+            return given;
+    return argument.toStdString();
+}
+
+std::optional<QString> CommandLine::undecodable(const QString& text) const {
+    for (const auto& [mark, given] : undecodable_)
+        if (mark != text)
+            return QStringLiteral("%1 ; écrivez les arguments en UTF-8, comme le terminal")
+                .arg(QString::fromStdString(
+                    frame::invalidUtf8Message("l'argument " + frame::quotedWord(given), given,
+                                              *frame::invalidUtf8At(given))));
+    return std::nullopt;
+}
+
+std::optional<QString> CommandLine::undecodableText(const QString& text) const {
+    const std::string given = bytes(text);
+    if (const std::optional<std::size_t> at = frame::invalidUtf8At(given))
+        return QString::fromStdString(frame::invalidUtf8Message("le texte", given, *at));
+    return std::nullopt;
+}
 
 QString quoted(const QString& text) {
     return QStringLiteral("« %1 »").arg(text);
@@ -57,16 +107,21 @@ QString tooManyTextsMessage(qsizetype given) {
         .arg(given);
 }
 
+BadValue wholeNumberRefusal(const QString& option, const QString& given, const QString& what) {
+    // Digits too many for any integer are a number all the same: too large, not unreadable.
+    static const QRegularExpression digits(QStringLiteral("^\\s*[-+]?[0-9]+\\s*$"));
+    if (digits.match(given).hasMatch())
+        return {QStringLiteral("--%1 : %2 est hors limites (%3)").arg(option, quoted(given), what)};
+    return {QStringLiteral("--%1 : %2 n'est pas un nombre entier (%3)")
+                .arg(option, quoted(given), what)};
+}
+
 std::uint64_t wholeNumber(const QString& option, const QString& given, std::uint64_t least,
                           std::uint64_t most, const QString& what) {
     bool ok = false;
     const qlonglong value = given.toLongLong(&ok);
-    if (!ok)
-        throw BadValue{QStringLiteral("--%1 : %2 n'est pas un nombre entier (%3)")
-                           .arg(option, quoted(given), what)};
-    if (value < static_cast<qlonglong>(least) || static_cast<std::uint64_t>(value) > most)
-        throw BadValue{
-            QStringLiteral("--%1 : %2 est hors limites (%3)").arg(option, quoted(given), what)};
+    if (!ok || value < static_cast<qlonglong>(least) || static_cast<std::uint64_t>(value) > most)
+        throw wholeNumberRefusal(option, given, what);
     return static_cast<std::uint64_t>(value);
 }
 
@@ -74,7 +129,7 @@ std::optional<double> decimal(QString given) {
     given.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double value = given.toDouble(&ok);
-    return ok ? std::optional(value) : std::nullopt;
+    return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
 void refuseWithout(const QCommandLineParser& parser, std::initializer_list<const char*> options,

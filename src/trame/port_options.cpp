@@ -57,8 +57,7 @@ void readPortOptions(const QCommandLineParser& parser, TrameRequest& request) {
         if (isSet("duree")) {
             const QString given = parser.value(QStringLiteral("duree"));
             const auto seconds = decimal(given);
-            if (!seconds || !std::isfinite(*seconds) || *seconds < 0.1 ||
-                *seconds > kLongestListenSeconds)
+            if (!seconds || *seconds < 0.1 || *seconds > kLongestListenSeconds)
                 throw BadValue{QStringLiteral("--duree : %1 ne convient pas ; une durée d'écoute "
                                               "va de 0,1 à 86400 secondes")
                                    .arg(quoted(given))};

@@ -3,11 +3,12 @@
 #include "port_error.h"
 #include "receiver.h"
 #include "serial_link.h"
+#include "standard_output_queue.h"
+#include "standard_streams.h"
 #include "stop_signals.h"
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -16,9 +17,11 @@ namespace quarnel::trame {
 namespace {
 
 constexpr int kPortFault = 1;
+// How long the lines received may wait for a reader once the listening has ended.
+constexpr int kReaderMarginMs = 2000;
 
 int portFault(const serial::PortError& error) {
-    std::fputs(("quarnel-trame : " + error.message.toStdString() + "\n").c_str(), stderr);
+    system::writeAll(2, "quarnel-trame : " + error.message.toStdString() + "\n");
     return kPortFault;
 }
 
@@ -38,18 +41,21 @@ frame::ReceivedFrame receivedFrame(const serial::ReceivedByte& byte,
 int sendToPort(const TrameRequest& request, const std::vector<std::uint16_t>& values, int& argc,
                char** argv) {
     QCoreApplication application(argc, argv);
-    // A single send may be cut short by Ctrl+C as any command is; a repeat ends cleanly, even
-    // when the signal comes during its first send.
     serial::SerialLink link;
-    std::optional<StopSignals> stop;
-    if (request.repeatMs) {
-        stop.emplace();
+    // Whatever ends the run, the port is closed, which gives it back the settings it had. A
+    // repeat ends so; a single send stopped before its end says what was not done.
+    system::StopSignals stop;
+    QObject::connect(&stop, &system::StopSignals::stopAsked, &application, [&] {
+        const bool cutShort = !request.repeatMs && link.isSending();
         // What the driver still holds is dropped: closing would wait for it to leave.
-        QObject::connect(&*stop, &StopSignals::stopAsked, &application, [&link] {
-            link.abandon();
-            QCoreApplication::exit(0);
-        });
-    }
+        link.abandon();
+        if (!cutShort)
+            return QCoreApplication::exit(0);
+        QCoreApplication::exit(portFault(
+            {QStringLiteral("l'envoi sur le port %1 a été arrêté avant la fin : une partie du "
+                            "texte n'est pas partie")
+                 .arg(request.port)}));
+    });
     // The port may fail while the bytes leave or between two sends: the far end hung up, the
     // adapter pulled out, nothing taking the bytes.
     QObject::connect(&link, &serial::SerialLink::failed, &application,
@@ -84,6 +90,7 @@ int sendToPort(const TrameRequest& request, const std::vector<std::uint16_t>& va
 int listenOnPort(const TrameRequest& request, int& argc, char** argv) {
     QCoreApplication application(argc, argv);
     serial::SerialLink link;
+    StandardOutputQueue output;
     std::size_t number = 0;
     QObject::connect(&link, &serial::SerialLink::received, &application,
                      [&](const std::vector<serial::ReceivedByte>& bytes) {
@@ -93,21 +100,50 @@ int listenOnPort(const TrameRequest& request, int& argc, char** argv) {
                                  frame::verdictLine(++number, receivedFrame(byte, request.format),
                                                     request.format, request.encoding) +
                                  '\n';
-                         std::fwrite(lines.data(), 1, lines.size(), stdout);
-                         std::fflush(stdout);
+                         output.append(lines);
                      });
     QObject::connect(&link, &serial::SerialLink::failed, &application,
                      [](const QString& message) { QCoreApplication::exit(portFault({message})); });
+    QObject::connect(&output, &StandardOutputQueue::failed, &application,
+                     [&link](const QString& message) {
+                         link.abandon();
+                         QCoreApplication::exit(portFault({message}));
+                     });
     try {
         link.open(request.port, request.format);
     } catch (const serial::PortError& error) {
         return portFault(error);
     }
-    StopSignals stop;
-    QObject::connect(&stop, &StopSignals::stopAsked, &application,
-                     [] { QCoreApplication::exit(0); });
+    // The end, asked or timed: the port closed, then the lines still waiting for a reader given
+    // a bounded time to leave. A second stop does not wait.
+    bool ending = false;
+    QTimer reader;
+    reader.setSingleShot(true);
+    const auto unread = [&output] {
+        const qsizetype lines = output.waitingLines();
+        QCoreApplication::exit(portFault(
+            {lines == 1 ? QStringLiteral("une ligne reçue n'a pas pu être écrite : rien ne lit la "
+                                         "sortie standard")
+                        : QStringLiteral("%1 lignes reçues n'ont pas pu être écrites : rien ne "
+                                         "lit la sortie standard")
+                              .arg(lines)}));
+    };
+    QObject::connect(&reader, &QTimer::timeout, &application, unread);
+    const auto end = [&] {
+        if (ending)
+            return unread();
+        ending = true;
+        link.close();
+        if (output.waitingLines() == 0)
+            return QCoreApplication::exit(0);
+        QObject::connect(&output, &StandardOutputQueue::drained, &application,
+                         [] { QCoreApplication::exit(0); });
+        reader.start(kReaderMarginMs);
+    };
+    system::StopSignals stop;
+    QObject::connect(&stop, &system::StopSignals::stopAsked, &application, end);
     if (request.listenMs)
-        QTimer::singleShot(*request.listenMs, &application, [] { QCoreApplication::exit(0); });
+        QTimer::singleShot(*request.listenMs, &application, end);
     return application.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "scope_options.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 #include <span>
 
@@ -46,7 +47,7 @@ double step(const QString& option, const QString& given, std::optional<double> v
 
 double divisions(const QString& option, const QString& given, double most) {
     const std::optional<double> value = decimal(given);
-    if (!value || !std::isfinite(*value) || *value < 0 || *value > most)
+    if (!value || *value < 0 || *value > most)
         throw BadValue{QStringLiteral("--%1 : %2 n'est pas un nombre de divisions de 0 à %3")
                            .arg(option, quoted(given), QString::number(most, 'f', 0))};
     return *value;
@@ -62,6 +63,15 @@ QString numberWord(double value, std::span<const Unit> units) {
                    QString::fromUtf8(unit.name);
     }
     return {};
+}
+
+// "2,25", "9170000123": a place in divisions as given, every digit kept, so that the command
+// copied shows the very screen.
+QString exactNumber(double value) {
+    char digits[400];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+    return QString::fromLatin1(digits, end.ptr - digits)
+        .replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 } // namespace
@@ -105,9 +115,9 @@ QStringList scopeOptionWords(const frame::ScopeSettings& settings) {
     if (settings.voltsPerDiv > 0)
         words << QStringLiteral("--volts-div") << numberWord(settings.voltsPerDiv, kBareNumber);
     if (settings.triggerDiv != defaults.triggerDiv)
-        words << QStringLiteral("--declenchement") << numberWord(settings.triggerDiv, kBareNumber);
+        words << QStringLiteral("--declenchement") << exactNumber(settings.triggerDiv);
     if (settings.shiftDivs != defaults.shiftDivs)
-        words << QStringLiteral("--decalage") << numberWord(settings.shiftDivs, kBareNumber);
+        words << QStringLiteral("--decalage") << exactNumber(settings.shiftDivs);
     return words;
 }
 

@@ -89,9 +89,9 @@ QString helpText() {
     text += helpLine(QStringLiteral("--version"), QStringLiteral("affiche la version"));
     text +=
         QStringLiteral("\nCode de sortie : 0 si tout va bien (aussi après Ctrl+C pendant\n"
-                       "--repeter ou --ecouter), 1 pour une entrée incorrecte ou un port série\n"
-                       "en défaut, 2 pour une ligne de commande incorrecte ou une capture\n"
-                       "illisible.\n");
+                       "--repeter ou --ecouter), 1 pour une entrée incorrecte, une sortie qui\n"
+                       "n'a pas pu être écrite ou un port série en défaut, 2 pour une ligne de\n"
+                       "commande incorrecte ou une capture illisible.\n");
     return text;
 }
 

@@ -2,12 +2,14 @@
 
 #include "capture_run.h"
 #include "exercise_sheet.h"
+#include "failure_reason.h"
 #include "frame_document.h"
 #include "line_reading.h"
 #include "number_text.h"
 #include "output_file.h"
 #include "port_run.h"
 #include "receiver.h"
+#include "standard_streams.h"
 #include "trame_options.h"
 
 #include <QGuiApplication>
@@ -40,10 +42,22 @@ void keepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& messa
 }
 
 void printError(const std::string& message) {
-    std::fputs(("quarnel-trame : " + message + "\n").c_str(), stderr);
+    system::writeAll(2, "quarnel-trame : " + message + "\n");
+}
+
+// What the command prints: 0, or 1 and the reason when standard output refused it.
+int print(const std::string& text) {
+    if (const auto failure = system::writeStandardOutput(text)) {
+        printError(*failure);
+        return kBadInput;
+    }
+    return 0;
 }
 
 std::string readStandardInput() {
+    if (system::standardStreamClosed(0))
+        throw InputRefused(
+            "l'entrée standard est fermée : donnez le texte ou redirigez un fichier");
     std::string text;
     char buffer[1 << 16];
     std::size_t count;
@@ -53,7 +67,8 @@ std::string readStandardInput() {
             throw InputRefused("l'entrée standard dépasse 16 Mio : découpez le texte");
     }
     if (std::ferror(stdin))
-        throw InputRefused("l'entrée standard n'a pas pu être lue");
+        throw InputRefused("l'entrée standard n'a pas pu être lue : " +
+                           system::failureReason(errno));
     // `echo Bonjour |` ends the text with a line break that nobody means to send.
     if (text.ends_with("\r\n"))
         text.resize(text.size() - 2);
@@ -67,31 +82,35 @@ void printVerdicts(const TrameRequest& request, const std::vector<std::uint16_t>
     const frame::ReceiverRate rate =
         request.receiver.value_or(frame::ReceiverRate{request.format.bitRate, 1});
     std::string lines;
+    const auto flush = [&lines] {
+        if (const auto failure = system::writeStandardOutput(lines))
+            throw OutputError(*failure);
+        lines.clear();
+    };
     frame::readLine(values, request.format, request.timing, rate, request.encoding,
                     request.physical, [&](const frame::Reading& reading) {
                         lines += reading.verdict;
                         lines += '\n';
-                        if (lines.size() > (1u << 16)) {
-                            std::fwrite(lines.data(), 1, lines.size(), stdout);
-                            lines.clear();
-                        }
+                        if (lines.size() > (1u << 16))
+                            flush();
                     });
-    std::fwrite(lines.data(), 1, lines.size(), stdout);
-    std::fflush(stdout);
+    flush();
 }
 
 } // namespace
 
 int run(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const ParsedArguments parsed = parseArguments(arguments);
+    const CommandLine line(argc, argv);
+    const ParsedArguments parsed = parseArguments(line.arguments());
+    if (const auto undecodable = line.undecodable(
+            parsed.outcome == ParsedArguments::Outcome::Run ? parsed.request.text : QString())) {
+        printError(undecodable->toStdString());
+        return kUsageError;
+    }
     switch (parsed.outcome) {
     case ParsedArguments::Outcome::Help:
     case ParsedArguments::Outcome::Version:
-        std::fputs(parsed.message.toStdString().c_str(), stdout);
-        return 0;
+        return print(parsed.message.toStdString());
     case ParsedArguments::Outcome::UsageError:
         printError(parsed.message.toStdString());
         return kUsageError;
@@ -99,10 +118,8 @@ int run(int argc, char** argv) {
         break;
     }
     const TrameRequest& request = parsed.request;
-    if (request.task == TrameRequest::Task::Tolerance) {
-        std::fputs((frame::describeTolerance(request.format) + "\n").c_str(), stdout);
-        return 0;
-    }
+    if (request.task == TrameRequest::Task::Tolerance)
+        return print(frame::describeTolerance(request.format) + "\n");
     qInstallMessageHandler(keepQtQuiet);
     if (request.task == TrameRequest::Task::Listen)
         return listenOnPort(request, argc, argv);
@@ -123,8 +140,9 @@ int run(int argc, char** argv) {
             output.commit();
             return 0;
         }
+        // The argument's own bytes: one that is not UTF-8 is refused as standard input's are.
         const std::string text =
-            request.text == QLatin1String("-") ? readStandardInput() : request.text.toStdString();
+            request.text == QLatin1String("-") ? readStandardInput() : line.bytes(request.text);
         if (text.empty())
             throw InputRefused(request.text == QLatin1String("-")
                                    ? "l'entrée standard est vide : il n'y a rien à envoyer"

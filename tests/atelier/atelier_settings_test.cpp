@@ -1,6 +1,7 @@
 // The atelier's settings kept in a private XDG_CONFIG_HOME: read back as saved, and a file
 // of garbage or of values out of range gives the defaults.
 #include "atelier_settings.h"
+#include "settings_file.h"
 #include "start_options.h"
 
 #include <QFile>
@@ -44,7 +45,11 @@ private slots:
     void savedStateReadsBack() {
         AtelierState state;
         state.text = QStringLiteral("L'été ; « 1,5 » = \\n");
-        state.request.format = {9600, 7, frame::Parity::Odd, 4, frame::BitOrder::MsbFirst,
+        state.request.format = {9600,
+                                7,
+                                frame::Parity::Odd,
+                                4,
+                                frame::BitOrder::MsbFirst,
                                 {frame::LevelKind::Rs232, 12.5}};
         state.request.encoding = frame::TextEncoding::Latin1;
         state.request.timing.pause = 4;
@@ -58,7 +63,7 @@ private slots:
         // Bits flipped by hand and the break are not kept.
         state.request.timing.faultsByFrame[0].flippedData = 1;
         state.request.timing.breakBits = 12;
-        atelier::saveSettings(state);
+        QCOMPARE(atelier::saveSettings(state), std::nullopt);
         QVERIFY(QFile::exists(settingsPath()));
 
         const AtelierState read = atelier::loadSettings();
@@ -70,7 +75,7 @@ private slots:
         hex.text = QStringLiteral("41 0D");
         hex.request.hex = true;
         hex.request.format.levels = {frame::LevelKind::TtlInverted, 3.3};
-        atelier::saveSettings(hex);
+        QCOMPARE(atelier::saveSettings(hex), std::nullopt);
         QCOMPARE(optionsOf(atelier::loadSettings()), optionsOf(hex));
     }
 
@@ -103,7 +108,8 @@ private slots:
             << QByteArray("debit=0\ndonnees=12\nstop=3\ntension=40\necart=75\npause=-1\n")
             << QStringList{AtelierState{}.text};
         QTest::newRow("unknown names")
-            << QByteArray("parite=paires\nniveaux=cmos\nencodage=utf-16\nordre=milieu\nhex=peut-etre\n")
+            << QByteArray(
+                   "parite=paires\nniveaux=cmos\nencodage=utf-16\nordre=milieu\nhex=peut-etre\n")
             << QStringList{AtelierState{}.text};
         QTest::newRow("a bad value beside good ones")
             << QByteArray("texte=Oui\ndebit=9600\ndonnees=huit\nniveaux=ttl\ntension=12\n")
@@ -117,6 +123,24 @@ private slots:
         QFETCH(QStringList, expected);
         writeSettingsFile(file);
         QCOMPARE(optionsOf(atelier::loadSettings()), expected);
+    }
+
+    // A file far larger than the atelier writes (a megabyte of text) is set aside unread, and
+    // said so: read, it took seconds and hundreds of megabytes before its text was cut anyway.
+    // The largest the atelier writes, 10 000 characters of three bytes each, still reads.
+    void aFileFarLargerThanTheAtelierWritesIsSetAside() {
+        AtelierState largest;
+        largest.text = QString(10'000, QChar(0x20AC)); // €
+        QVERIFY(!atelier::saveSettings(largest));
+        QCOMPARE(atelier::settingsSetAside(settingsPath()), QString());
+        QCOMPARE(atelier::loadSettings().text, largest.text);
+
+        writeSettingsFile("texte=" + QByteArray(1 << 20, 'a') + "\ndebit=9600\n");
+        const QString notice = atelier::settingsSetAside(settingsPath());
+        QVERIFY2(notice.startsWith(
+                     QStringLiteral("Les réglages gardés (%1) font 1024 Kio").arg(settingsPath())),
+                 qPrintable(notice));
+        QCOMPARE(optionsOf(atelier::loadSettings()), optionsOf(AtelierState{}));
     }
 
     void randomBytesGiveTheDefaults() {

@@ -6,6 +6,8 @@
 #include "frame_view.h"
 #include "invalid_mark.h"
 #include "named_widget.h"
+#include "start_options.h"
+#include "state_vcd.h"
 #include "verdict_list.h"
 #include "window_driving.h"
 
@@ -517,6 +519,62 @@ private slots:
         QCOMPARE(runTrame({"Bonjour", "--ecart", "0", "--debut-a-droite", "-o", expected}).exitCode,
                  0);
         QCOMPARE(contents(saved), contents(expected));
+    }
+
+    // A start option the command takes stands in the window as given: what the window draws,
+    // reads and would save is the command's, and its controls show that value, where they
+    // clamped it to their own ranges or rounded it to their decimals.
+    void start_options_the_command_takes_stand_as_given_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("receiver 30 % fast") << QStringList{"--ecart", "30"} << "Écart du récepteur"
+                                            << "+30,00 %";
+        QTest::newRow("receiver rate 28000 against 19200")
+            << QStringList{"--recepteur", "28000"} << "Débit du récepteur"
+            << "28000 bit/s";
+        QTest::newRow("the largest seed")
+            << QStringList{"--bruit", "1", "--graine", "18446744073709551615"} << "Graine du bruit"
+            << "18446744073709551615";
+        QTest::newRow("half a second's rise")
+            << QStringList{"--montee", "500000"} << "Front du driver"
+            << "500000 µs";
+        QTest::newRow("a second's cable")
+            << QStringList{"--cable", "1000000"} << "Câble, constante de temps"
+            << "1000000 µs";
+        QTest::newRow("a slow slew") << QStringList{"--pente", "0,001"} << "Front du driver"
+                                     << "0,001 V/µs";
+        QTest::newRow("12,345 V") << QStringList{"--tension", "12,345"} << "Tension"
+                                  << "12,345 V";
+    }
+    void start_options_the_command_takes_stand_as_given() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, control);
+        QFETCH(QString, shown);
+        const auto parsed = quarnel::atelier::parseStartOptions(QStringList{"quarnel-atelier"} +
+                                                                options + QStringList{"Bonjour"});
+        QVERIFY(std::holds_alternative<quarnel::atelier::AtelierState>(parsed));
+        window->setState(std::get<quarnel::atelier::AtelierState>(parsed));
+        compareWithCommand(*window, options + QStringList{"Bonjour"});
+        QProcess trame;
+        trame.start(QStringLiteral(QUARNEL_TRAME),
+                    options + QStringList{"Bonjour", "--format", "vcd", "-o", "-"});
+        QVERIFY(trame.waitForFinished(60000));
+        QCOMPARE(vcdOfState(window->state()), trame.readAllStandardOutput());
+        QWidget* field = named(window.get(), control);
+        QVERIFY(field);
+        const auto* spin = qobject_cast<QAbstractSpinBox*>(field);
+        const auto* line = qobject_cast<QLineEdit*>(field);
+        QCOMPARE(spin ? spin->text() : line ? line->text() : QString(), shown);
+        // The status line's receiver is the one that reads.
+        if (options.first() == QLatin1String("--recepteur")) {
+            QString status;
+            for (auto* label : window->statusBar()->findChildren<QLabel*>())
+                if (label->accessibleDescription() == QStringLiteral("Ligne d'état"))
+                    status = label->text();
+            QVERIFY2(status.contains(QStringLiteral("récepteur à 28000 bit/s (+45,83 %)")),
+                     qPrintable(status));
+        }
     }
 
     void the_copied_command_gives_the_frames_on_show() {

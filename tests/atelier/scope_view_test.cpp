@@ -46,6 +46,29 @@ std::pair<double, double> frameColumns(const QImage& image) {
     return {-1, -1};
 }
 
+// The scope's "Position" bar.
+QScrollBar* positionBar(const AtelierWindow& window) {
+    for (auto* bar : window.findChildren<QScrollBar*>())
+        if (bar->accessibleName() == "Position sur la ligne")
+            return bar;
+    return nullptr;
+}
+
+// A click on one of a scroll bar's arrows, where the style draws it.
+void clickArrow(QScrollBar* bar, QStyle::SubControl arrow) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->value();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    user::click(bar,
+                bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar).center());
+}
+
 } // namespace
 
 class ScopeViewTest : public QObject {
@@ -227,22 +250,8 @@ private slots:
         user::press(Qt::Key_Return);
         QCOMPARE(window.state().request.scope->triggerDiv, trigger->value());
         // The bar's right arrow clicked: a division a click.
-        for (auto* bar : window.findChildren<QScrollBar*>())
-            if (bar->accessibleName() == "Position sur la ligne") {
-                QStyleOptionSlider option;
-                option.initFrom(bar);
-                option.orientation = Qt::Horizontal;
-                option.minimum = bar->minimum();
-                option.maximum = bar->maximum();
-                option.sliderPosition = bar->value();
-                option.sliderValue = bar->value();
-                option.singleStep = bar->singleStep();
-                option.pageStep = bar->pageStep();
-                const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
-                                                                 QStyle::SC_ScrollBarAddLine, bar);
-                for (int i = 0; i < steps; ++i)
-                    user::click(bar, arrow.center());
-            }
+        for (int i = 0; i < steps; ++i)
+            clickArrow(positionBar(window), QStyle::SC_ScrollBarAddLine);
         QCOMPARE(window.state().request.scope->shiftDivs, double(steps));
 
         ScopeView* view = window.scopePanel()->view();
@@ -259,6 +268,49 @@ private slots:
                 QString("edge at %1, frame %2 to %3").arg(edges.front()).arg(left).arg(right)));
     }
 
+    // "Bonjour" at 1 bit/s: the trigger on the first start edge at 2 s, the last edge where
+    // « r »'s stop bit begins, at 2 + 6 × 11 + 10 = 78 s, 76 s after the trigger. At 10 ns/div
+    // that is 7,6 × 10⁹ divisions, far past what an int counts; End brings the screen's right
+    // edge a division past it (the trigger 1 division in): its left edge at 7 600 000 002 - 10
+    // divisions. The bar then counts in steps of 8 divisions.
+    void positionReachesTheEndOfBillionsOfDivisions() {
+        AtelierState state;
+        state.text = "Bonjour";
+        state.request.format.bitRate = 1;
+        state.request.scope = frame::ScopeSettings{10e-9, 0, 1, 0};
+        AtelierWindow window;
+        window.setState(state);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QScrollBar* bar = positionBar(window);
+        QVERIFY(bar);
+        bar->setFocus();
+        user::press(Qt::Key_End);
+        const double end = window.state().request.scope->shiftDivs;
+        QVERIFY2(std::abs(end - 7'599'999'992.0) <= 8, qPrintable(QString::number(end, 'f', 0)));
+        clickArrow(bar, QStyle::SC_ScrollBarSubLine);
+        QCOMPARE(window.state().request.scope->shiftDivs, end - 8);
+        user::press(Qt::Key_Home);
+        QCOMPARE(window.state().request.scope->shiftDivs, 0.0);
+    }
+
+    // The trigger's place and the screen's position as the command's options give them, to the
+    // last decimal: neither rounded to the field's decimals nor to the bar's whole steps.
+    void placesGivenStandAsGiven() {
+        AtelierState state;
+        state.text = "Bonjour";
+        state.request.scope = frame::ScopeSettings{100e-6, 0, 2.25, 2.5};
+        AtelierWindow window;
+        window.setState(state);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.state().request.scope->triggerDiv, 2.25);
+        QCOMPARE(window.state().request.scope->shiftDivs, 2.5);
+        for (auto* box : window.findChildren<QDoubleSpinBox*>())
+            if (box->accessibleName() == "Position du déclenchement")
+                QCOMPARE(box->text(), QStringLiteral("2,25 div"));
+    }
+
     // A notch of the wheel over the screen moves along the line as a notch over the "Position"
     // bar does, both ways.
     void wheelOverTheScreenMovesAlongTheLine() {
@@ -269,10 +321,7 @@ private slots:
         window.setState(state);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QScrollBar* bar = nullptr;
-        for (auto* found : window.findChildren<QScrollBar*>())
-            if (found->accessibleName() == "Position sur la ligne")
-                bar = found;
+        QScrollBar* bar = positionBar(window);
         QVERIFY(bar && bar->maximum() > 6);
         const auto notch = [](QWidget* under, QPointF at, int delta) {
             QWheelEvent wheel(at, under->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {},

@@ -159,6 +159,37 @@ private slots:
         QVERIFY(!flagSet(pair.settingsOfA(), QStringLiteral("parmrk"))); // its settings given back
     }
 
+    // The loop says the period it keeps: the one asked, or the frames' own time on the line
+    // when it is longer (100 frames of 11 bits at 300 bit/s: 3666,7 ms, 3667 rounded up).
+    void loopSaysThePeriodItKeeps_data() {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("shorter than the frames")
+            << 1
+            << QStringLiteral("Envoi sans pause sur %1 : le texte met 3667 ms sur la ligne, "
+                              "plus que la période de 1 ms.");
+        QTest::newRow("longer than the frames")
+            << 5000 << QStringLiteral("Envoi toutes les 5000 ms sur %1.");
+    }
+    void loopSaysThePeriodItKeeps() {
+        QFETCH(int, period);
+        QFETCH(QString, message);
+        PtyPair pair;
+        End far(pair.b);
+        window->setState(
+            stateWith(QString(100, QLatin1Char('U')),
+                      [](quarnel::frame::FrameRequest& r) { r.format.bitRate = 300; }));
+        choosePort(pair.a);
+        auto* periodBox = named<QSpinBox>(window.get(), QStringLiteral("Période de la boucle"));
+        QTest::mouseClick(periodBox, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(period));
+        QCOMPARE(periodBox->value(), period);
+        click("Envoyer en boucle");
+        QCOMPARE(panel()->message(), message.arg(pair.a));
+        click("Envoyer en boucle");
+    }
+
     // Nobody reads the far end: the pair's buffers (some 33 kB) fill in a few sends and the
     // bytes wait. The loop stops at once when pressed again, the bytes waiting dropped; left
     // alone, the bound on a send (its time on the line and 2 s) ends it with the message.

@@ -92,6 +92,8 @@ inline bool choose(char mnemonic, const QString& item) {
 // The shown list beside the command's: the same lines, each signed and coloured by what the
 // line itself says.
 inline void compareWithCommand(const AtelierWindow& window, const QStringList& options) {
+    // A long text's frames are worked out beside the window.
+    QTRY_VERIFY_WITH_TIMEOUT(!window.framesPending(), 60000);
     const TrameOutput expected = runTrame(options + QStringList{QStringLiteral("--verdict")});
     QCOMPARE(expected.exitCode, 0);
     auto* list = named<VerdictList>(&window, QStringLiteral("Ce que lit le récepteur"));

@@ -17,7 +17,8 @@ struct ValuesCase {
 class TextValues : public testing::TestWithParam<ValuesCase> {};
 
 TEST_P(TextValues, EncodeEachCharacter) {
-    EXPECT_EQ(textValues(GetParam().text, GetParam().encoding, GetParam().dataBits), GetParam().values);
+    EXPECT_EQ(textValues(GetParam().text, GetParam().encoding, GetParam().dataBits),
+              GetParam().values);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -25,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ValuesCase{"ascii_in_utf8", "Ab", TextEncoding::Utf8, 8, {0x41, 0x62}},
                     ValuesCase{"e_acute_utf8", "é", TextEncoding::Utf8, 8, {0xC3, 0xA9}},
                     ValuesCase{"euro_utf8", "€", TextEncoding::Utf8, 8, {0xE2, 0x82, 0xAC}},
-                    ValuesCase{"clef_utf8", "\U0001D11E", TextEncoding::Utf8, 8, {0xF0, 0x9D, 0x84, 0x9E}},
+                    ValuesCase{
+                        "clef_utf8", "\U0001D11E", TextEncoding::Utf8, 8, {0xF0, 0x9D, 0x84, 0x9E}},
                     ValuesCase{"e_acute_latin1", "é", TextEncoding::Latin1, 8, {0xE9}},
                     ValuesCase{"y_diaeresis_latin1_9_bits", "ÿ", TextEncoding::Latin1, 9, {0xFF}},
                     ValuesCase{"ascii_7_bits", "AT\r", TextEncoding::Ascii, 7, {0x41, 0x54, 0x0D}},
@@ -53,27 +55,31 @@ TEST_P(TextRefusals, NameTheCharacterAndItsCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, TextRefusals,
-    testing::Values(
-        RefusalCase{"utf8_beyond_7_bits", "café", TextEncoding::Utf8, 7,
-                    "« é » (U+00E9) ne tient pas sur 7 bits de données"},
-        RefusalCase{"latin1_beyond_7_bits", "été", TextEncoding::Latin1, 7,
-                    "« é » (U+00E9) ne tient pas sur 7 bits de données"},
-        RefusalCase{"letter_beyond_6_bits", "a", TextEncoding::Ascii, 6,
-                    "« a » (U+0061) ne tient pas sur 6 bits de données"},
-        RefusalCase{"not_ascii", "Noël", TextEncoding::Ascii, 8, "« ë » (U+00EB) n'existe pas en ASCII"},
-        RefusalCase{"not_latin1", "5 €", TextEncoding::Latin1, 8,
-                    "« € » (U+20AC) n'existe pas en ISO-8859-1"},
-        RefusalCase{"control_named_by_code", "\x7f", TextEncoding::Utf8, 5,
-                    "(U+007F) ne tient pas sur 5 bits de données"},
-        RefusalCase{"empty", "", TextEncoding::Utf8, 8, "le texte est vide : il n'y a rien à envoyer"},
-        RefusalCase{"latin1_byte_not_utf8", "caf\xe9", TextEncoding::Utf8, 8,
-                    "le texte n'est pas en UTF-8 valide (octet 0xE9 à la position 4)"},
-        RefusalCase{"overlong_slash", "\xc0\xaf", TextEncoding::Utf8, 8,
-                    "le texte n'est pas en UTF-8 valide (octet 0xC0 à la position 1)"},
-        RefusalCase{"surrogate", "\xed\xa0\x80", TextEncoding::Utf8, 8,
-                    "le texte n'est pas en UTF-8 valide (octet 0xED à la position 1)"},
-        RefusalCase{"cut_short", "a\xe2\x82", TextEncoding::Utf8, 8,
-                    "le texte n'est pas en UTF-8 valide (octet 0xE2 à la position 2)"}),
+    testing::Values(RefusalCase{"utf8_beyond_7_bits", "café", TextEncoding::Utf8, 7,
+                                "« é » (U+00E9) ne tient pas sur 7 bits de données"},
+                    RefusalCase{"latin1_beyond_7_bits", "été", TextEncoding::Latin1, 7,
+                                "« é » (U+00E9) ne tient pas sur 7 bits de données"},
+                    RefusalCase{"letter_beyond_6_bits", "a", TextEncoding::Ascii, 6,
+                                "« a » (U+0061) ne tient pas sur 6 bits de données"},
+                    RefusalCase{"not_ascii", "Noël", TextEncoding::Ascii, 8,
+                                "« ë » (U+00EB) n'existe pas en ASCII"},
+                    RefusalCase{"not_latin1", "5 €", TextEncoding::Latin1, 8,
+                                "« € » (U+20AC) n'existe pas en ISO-8859-1"},
+                    RefusalCase{"control_named_by_code", "\x7f", TextEncoding::Utf8, 5,
+                                "(U+007F) ne tient pas sur 5 bits de données"},
+                    RefusalCase{"empty", "", TextEncoding::Utf8, 8,
+                                "le texte est vide : il n'y a rien à envoyer"},
+                    RefusalCase{"latin1_byte_not_utf8", "caf\xe9", TextEncoding::Utf8, 8,
+                                "le texte n'est pas en UTF-8 valide (octet 0xE9 à la position 4)"},
+                    RefusalCase{"latin1_byte_before_a_space", "caf\xe9 au lait", TextEncoding::Utf8,
+                                8,
+                                "le texte n'est pas en UTF-8 valide (octet 0xE9 à la position 4)"},
+                    RefusalCase{"overlong_slash", "\xc0\xaf", TextEncoding::Utf8, 8,
+                                "le texte n'est pas en UTF-8 valide (octet 0xC0 à la position 1)"},
+                    RefusalCase{"surrogate", "\xed\xa0\x80", TextEncoding::Utf8, 8,
+                                "le texte n'est pas en UTF-8 valide (octet 0xED à la position 1)"},
+                    RefusalCase{"cut_short", "a\xe2\x82", TextEncoding::Utf8, 8,
+                                "le texte n'est pas en UTF-8 valide (octet 0xE2 à la position 2)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HexValues, ReadWordsSeparatedBySpaces) {
@@ -94,7 +100,8 @@ TEST(HexValues, RefuseWhatIsNotAValueThatFits) {
     EXPECT_EQ(message("-1", 8), "« -1 » n'est pas un nombre hexadécimal");
     EXPECT_EQ(message("41 100", 8), "la valeur « 100 » ne tient pas sur 8 bits de données");
     EXPECT_EQ(message("20", 5), "la valeur « 20 » ne tient pas sur 5 bits de données");
-    EXPECT_EQ(message("FFFFFFFFFFFF", 9), "la valeur « FFFFFFFFFFFF » ne tient pas sur 9 bits de données");
+    EXPECT_EQ(message("FFFFFFFFFFFF", 9),
+              "la valeur « FFFFFFFFFFFF » ne tient pas sur 9 bits de données");
     EXPECT_EQ(message("  ", 8), "aucune valeur hexadécimale : il n'y a rien à envoyer");
 }
 

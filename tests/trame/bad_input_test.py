@@ -121,7 +121,7 @@ CASES = [
     ("seed that is no number", ["--exercice", "3", "--graine", "abc", "-o", "OUT.pdf"], None, 2,
      "--graine : « abc » n'est pas un nombre entier (de 0 à 18446744073709551615)"),
     ("negative seed", ["--exercice", "3", "--graine=-1", "-o", "OUT.pdf"], None, 2,
-     "--graine : « -1 » n'est pas un nombre entier"),
+     "--graine : « -1 » est hors limites (de 0 à 18446744073709551615)"),
     ("seed without a sheet", ["--graine", "5", "a", "-o", "OUT.pdf"], None, 2,
      "--graine va avec --exercice N ou --bruit V"),
     ("negative rise time", ["--montee=-1", "a", "-o", "OUT.vcd"], None, 2,
@@ -141,6 +141,44 @@ CASES = [
     # 300000 frames sampled 32 times a bit, a voltage at each sample: 2,7 Gio.
     ("physical line's VCD beyond 2 GiB", ["-", "--bruit", "1", "-o", "OUT.vcd"], b"U" * 300000, 1,
      "plus que la limite de 2 Gio ; rien n'a été écrit"),
+    # Figures that are no figures: each refused as -nan and inf are.
+    ("voltage not a number", ["--tension", "nan", "--cable", "5", "a", "--verdict"], None, 2,
+     "--tension : « nan » ne convient pas ; une tension RS-232 va de 3 à 25 V"),
+    ("infinite voltage", ["--tension", "inf", "a", "-o", "OUT.vcd"], None, 2,
+     "--tension : « inf » ne convient pas"),
+    ("listening time not a number", ["--port", "P", "--ecouter", "--duree", "nan"], None, 2,
+     "--duree : « nan » ne convient pas"),
+    ("trigger place not a number", ["--ecran", "oscilloscope", "--declenchement", "nan", "a",
+                                    "-o", "OUT.svg"], None, 2,
+     "--declenchement : « nan » n'est pas un nombre de divisions"),
+    # Digits too many for any integer are a number too large, not no number.
+    ("rate of 23 digits", ["--debit", "99999999999999999999999", "a", "--verdict"], None, 2,
+     "--debit : « 99999999999999999999999 » est hors limites (débit en bit/s de 1 à 10000000)"),
+    ("seed of 20 digits", ["--bruit", "1", "--graine", "18446744073709551616", "a", "--verdict"],
+     None, 2, "--graine : « 18446744073709551616 » est hors limites (de 0 à 18446744073709551615)"),
+    ("frame number of 30 digits", ["--stop-faux", "--trame", "9" * 30, "a", "--verdict"], None, 2,
+     "est hors limites (numéro de trame à partir de 1)"),
+    # Bytes that are not UTF-8: the text refused as the same bytes on standard input are, any
+    # other argument named, never sent or opened mangled.
+    ("text argument not UTF-8", [b"A\xffB", "--verdict"], None, 1,
+     "le texte n'est pas en UTF-8 valide (octet 0xFF à la position 2)"),
+    ("text argument cut in a character", [b"caf\xc3", "-o", "OUT.vcd"], None, 1,
+     "le texte n'est pas en UTF-8 valide (octet 0xC3 à la position 4)"),
+    ("file name not UTF-8", ["a", "-o", b"WORK/caf\xe9.vcd"], None, 2,
+     "l'argument « WORK/caf\\xE9.vcd » n'est pas en UTF-8 valide (octet 0xE9 à la position"),
+    ("option value not UTF-8", ["--parite", b"pa\xefre", "a", "--verdict"], None, 2,
+     "l'argument « pa\\xEFre » n'est pas en UTF-8 valide (octet 0xEF à la position 3)"),
+    # A NUL and other control characters shown in the message, which they no longer cut short.
+    ("NUL among hexadecimal values", ["--hex", "-", "--verdict"], b"41 \0 42", 1,
+     "« \\x00 » n'est pas un nombre hexadécimal"),
+    ("bell in a hexadecimal value", ["--hex", "-", "-o", "OUT.vcd"], b"41 4\a2", 1,
+     "« 4\\x072 » n'est pas un nombre hexadécimal"),
+    # 8E1 at 1 bit/s, one frame and 2 + 2 idle bits: 15 s; at 7 953 644 Hz, 119 304 660 rows of
+    # "15." and 9 decimals, ",-5", ",1" and the line break, 18 bytes, after a 64-byte header:
+    # 2 147 483 944 bytes, 296 more than 2 GiB, which both read "2 Gio" rounded.
+    ("CSV just above 2 GiB", ["--debit", "1", "--format", "csv", "--frequence", "7953644", "U",
+                              "-o", "OUT.csv"], None, 1,
+     "le fichier ferait jusqu'à 2147483944 octets, plus que la limite de 2 Gio (2147483648 octets)"),
     ("exercise format unknown", ["--exercice", "3", "--formats", "8E1,8X1", "-o", "OUT.pdf"], None, 2,
      "--formats : « 8X1 » n'est pas un format comme 8E1, 7O2 ou 8N1.5"),
     ("letters in 6 bits", ["--exercice", "3", "--formats", "6E1", "-o", "OUT.pdf"], None, 2,
@@ -186,14 +224,16 @@ for name, args, stdin, status, message in CASES:
     os.makedirs(folder)
     with open(os.path.join(folder, "file"), "w") as f:
         f.write("not a folder\n")
-    args = [folder + a[4:] if a.startswith("WORK") else
+    args = [folder.encode() + a[4:] if isinstance(a, bytes) and a.startswith(b"WORK") else
+            a if isinstance(a, bytes) else
+            folder + a[4:] if a.startswith("WORK") else
             os.path.join(folder, "out") + a[3:] if a.startswith("OUT") else a for a in args]
     message = message.replace("WORK", folder)
     got, out, err = run(COMMAND, args, stdin=stdin)
     if got != status:
         failures.append(f"{name}: exit {got}, expected {status} ({err.strip()})")
-    if not err.startswith("quarnel-trame : ") or message not in err:
-        failures.append(f"{name}: stderr {err!r} does not say {message!r}")
+    if not err.startswith("quarnel-trame : ") or message not in err or err.count("\n") != 1:
+        failures.append(f"{name}: stderr {err!r} is not one line saying {message!r}")
     if out:
         failures.append(f"{name}: wrote {len(out)} bytes to standard output")
     left = sorted(set(os.listdir(folder)) - {"file"})

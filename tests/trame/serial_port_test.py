@@ -6,10 +6,15 @@ data bits and the parity do not show on a pseudo-terminal, which forces cs8 with
 tests/serial checks what Qt is given for them); the verdict lines for bytes written to the far
 end; the faults, each with its French message and status, and none of them hanging.
 Usage: serial_port_test.py QUARNEL_TRAME"""
+import fcntl
 import os
 import shutil
 import signal
+import subprocess
 import sys
+import tempfile
+import termios
+import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 from pty_pair import End, PtyPair, finish, interrupt, read_lines, start
@@ -22,6 +27,32 @@ failures = []
 def check(ok, what):
     if not ok:
         failures.append(what)
+
+
+def wait_for(condition, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.02)
+    return condition()
+
+
+def finish_unread(process, timeout=15):
+    """(status, stderr text) of a process whose standard output is not the test's to read; a
+    hang is killed and reported as the status None."""
+    try:
+        _, err = process.communicate(timeout=timeout)
+        return process.returncode, err.decode()
+    except subprocess.TimeoutExpired:
+        process.kill()
+        _, err = process.communicate()
+        return None, err.decode()
+
+
+def pipe_held(read_end):
+    """Bytes waiting in a pipe, unread."""
+    return int.from_bytes(fcntl.ioctl(read_end, termios.FIONREAD, b"\0\0\0\0"), "little")
 
 
 # name, text, options, the bytes that must come out of the far end
@@ -59,6 +90,8 @@ REPEATED = [
      "15 0A", b"\x15\x0a", (2400, True, True), signal.SIGINT),
     (["--debit", "300", "--donnees", "7", "--parite", "espace"], "z", b"z", (300, False, False),
      signal.SIGTERM),
+    # The terminal gone (the session closed): the port given back as for Ctrl+C.
+    (["--debit", "1200"], "h", b"h", (1200, False, False), signal.SIGHUP),
 ]
 
 for options, text, once, (speed, cstopb, parodd), stop in REPEATED:
@@ -110,6 +143,61 @@ with PtyPair() as pair:
     status, out, err = finish(start(COMMAND, ["--port", pair.a, "--ecouter", "--duree", "0,5"]))
     check((status, out, err) == (0, "", ""), f"listen --duree 0,5: {status}, {out!r}, {err!r}")
 
+# Listening ended by SIGHUP: the port given back, status 0.
+with PtyPair() as pair:
+    process = start(COMMAND, ["--port", pair.a, "--ecouter"])
+    pair.wait_until_set()
+    process.send_signal(signal.SIGHUP)
+    status, out, err = finish(process)
+    check(status == 0 and err == "", f"listen after SIGHUP: {status}, {err!r}")
+    check(not pair.settings().get("parmrk"), "listen after SIGHUP: the port's settings were not given back")
+
+# A single send stopped before its end (nobody reads the far end, so the bytes wait): the port
+# given back its settings, and the send said not done.
+for stop in [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]:
+    with PtyPair() as pair:
+        process = start(COMMAND, ["--port", pair.a, "--parite", "aucune", "-"],
+                        stdin=b"U" * 400_000)
+        pair.wait_until_set()
+        process.send_signal(stop)
+        status, out, err = finish(process)
+        check(status == 1 and "a été arrêté avant la fin" in err,
+              f"single send stopped by {stop!r}: {status}, {err!r}")
+        check(not pair.settings().get("parmrk"),
+              f"single send stopped by {stop!r}: the port's settings were not given back")
+
+# Listening whose output nobody reads: the pipe fills, and the listening still ends at its time,
+# or at SIGTERM or Ctrl+C, saying that lines were not written. A pipe holds 64 KiB; 4000 bytes
+# received make some 200 KB of lines.
+for name, args, stop in [("duration", ["--duree", "1"], None),
+                         ("SIGTERM", [], signal.SIGTERM), ("Ctrl+C", [], signal.SIGINT)]:
+    unread, output = os.pipe()
+    with PtyPair() as pair, End(pair.b) as far:
+        process = subprocess.Popen([COMMAND, "--port", pair.a, "--ecouter", "--parite", "aucune",
+                                    *args], stdin=subprocess.DEVNULL, stdout=output,
+                                   stderr=subprocess.PIPE)
+        os.close(output)
+        pair.wait_until_set()
+        far.write(b"q" * 4000)
+        full = wait_for(lambda: pipe_held(unread) >= 60_000, 10)
+        check(full, f"listening unread, {name}: the pipe did not fill ({pipe_held(unread)} bytes)")
+        if stop:
+            process.send_signal(stop)
+        status, err = finish_unread(process)
+        check(status == 1 and "lignes reçues n'ont pas pu être écrites : rien ne lit la sortie "
+              "standard" in err, f"listening unread, {name}: {status}, {err!r}")
+    os.close(unread)
+
+# Bytes received while standard output is a full disk: said at once, status 1.
+with PtyPair() as pair, End(pair.b) as far, open("/dev/full", "wb") as full_disk:
+    process = subprocess.Popen([COMMAND, "--port", pair.a, "--ecouter", "--duree", "30"],
+                               stdin=subprocess.DEVNULL, stdout=full_disk, stderr=subprocess.PIPE)
+    pair.wait_until_set()
+    far.write(b"ok")
+    status, err = finish_unread(process)
+    check(status == 1 and "la sortie standard n'a pas pu être écrite : le disque est plein" in err,
+          f"listening to a full disk: {status}, {err!r}")
+
 # The cable pulled out while the port is in use: the message, status 1, no hang.
 for name, args in [("cut while repeating", ["--repeter", "20", "Bonjour"]),
                    ("cut while listening", ["--ecouter"])]:
@@ -146,6 +234,43 @@ for name, options, message in REFUSED:
 status, out, err = run(COMMAND, ["--port", "/dev/quarnel-absent", "x"])
 check(status == 1 and "le port /dev/quarnel-absent n'existe pas ; " in err,
       f"absent port: {status}, {err!r}")
+
+# What is no serial port, said so before anything opens it: path, message part.
+places = tempfile.mkdtemp(prefix="ports")
+os.mkfifo(os.path.join(places, "fifo"))
+with open(os.path.join(places, "fichier"), "w") as f:
+    f.write("pas un port\n")
+deep = "/" + "/".join(["dossier-absent"] * 30) + "/ttyUSB0"
+NO_PORT = [
+    ("/dev/null", "/dev/null n'est pas un port série : c'est un périphérique d'un autre genre"),
+    ("/dev/zero", "/dev/zero n'est pas un port série : c'est un périphérique d'un autre genre"),
+    (os.path.join(places, "fifo"), "fifo n'est pas un port série : c'est un tube (FIFO)"),
+    (os.path.join(places, "fichier"), "fichier n'est pas un port série : c'est un fichier ordinaire"),
+    (places, " n'est pas un port série : c'est un dossier"),
+    (deep, f"le port {deep} n'existe pas ; "),
+    ("/dev/" + "t" * 300, "est trop long : aucun port ne s'appelle ainsi"),
+]
+for path, message in NO_PORT:
+    status, out, err = run(COMMAND, ["--port", path, "x"])
+    check(status == 1 and message in err and err.count("\n") == 1 and "dialout" not in err,
+          f"{path[:40]}: {status}, {err!r}")
+shutil.rmtree(places)
+
+# The terminal the command runs in is no port: taken, it would be left raw, Ctrl+C no longer
+# stopping anything. Its settings stay as they were.
+for port in ["/dev/tty", "/dev/stdin", "SLAVE"]:
+    master, slave = os.openpty()
+    before = termios.tcgetattr(slave)
+    process = subprocess.Popen(
+        [COMMAND, "--port", os.ttyname(slave) if port == "SLAVE" else port, "x"], stdin=slave,
+        stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True,
+        preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+    status, out, err = finish(process)
+    check(status == 1 and "est le terminal où le programme tourne, pas un port série" in err,
+          f"own terminal as {port}: {status}, {err!r}")
+    check(termios.tcgetattr(slave) == before, f"own terminal as {port}: its settings changed")
+    os.close(slave)
+    os.close(master)
 
 # Busy: a listener holds the port, a sender is refused; Ctrl+C ends the listener with 0.
 with PtyPair() as pair:

@@ -1,33 +1,38 @@
 #include "stop_signals.h"
 
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace quarnel::trame {
+namespace quarnel::system {
 
 namespace {
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The handler may only write to a pipe; the event loop reads the other end (the self-pipe).
 int pipeEnds[2] = {-1, -1};
 
 extern "C" void writeToPipe(int) {
+    const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(pipeEnds[1], &byte, 1);
+    errno = saved;
 }
 
 } // namespace
 
-StopSignals::StopSignals() {
+StopSignals::StopSignals(QObject* parent) : QObject(parent) {
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
-        qFatal("quarnel-trame : pas de tube pour les signaux");
+        qFatal("quarnel : pas de tube pour les signaux");
     struct sigaction action {};
     action.sa_handler = writeToPipe;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : kStopSignals)
+        sigaction(signal, &action, nullptr);
     notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
         char bytes[16];
@@ -38,12 +43,12 @@ StopSignals::StopSignals() {
 }
 
 StopSignals::~StopSignals() {
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
+    for (const int signal : kStopSignals)
+        std::signal(signal, SIG_DFL);
     delete notifier_;
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
     pipeEnds[0] = pipeEnds[1] = -1;
 }
 
-} // namespace quarnel::trame
+} // namespace quarnel::system
