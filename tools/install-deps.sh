@@ -43,6 +43,11 @@ packages=(
   gtkwave libreoffice-calc-nogui chromium nodejs
   # the page: the frame model compiled to WebAssembly (its C++ library built in, offline)
   emscripten
+  # the size of words as the back row sees them, read off screenshots
+  tesseract-ocr tesseract-ocr-fra
+  # Qt's own dialogs read as a screen reader reads them: the accessibility bus on a session bus
+  # of the test's own, walked from Debian's python3
+  at-spi2-core dbus-daemon python3-pyatspi
 )
 
 missing=()

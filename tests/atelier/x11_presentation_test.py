@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""quarnel-atelier in front of a class, looked at as the back row sees it: on an X server of
+1280 x 720 with a window manager, the real program in presentation mode, driven with a
+remote's keys through the X server; its screenshots read by tesseract, which gives the height
+of each word's ink. Capital letters must stand 18 px tall at least on the line and on the
+scope. Then: Esc brings the controls back, "Copier l'image" carries the text and format, and
+the mode comes back after a restart. Usage: x11_presentation_test.py ATELIER WORK_DIR"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "ui"))
+from x11_program import wait_until  # noqa: E402
+
+PROGRAM, WORK = sys.argv[1], sys.argv[2]
+TALL = 18  # px: a capital read from 8 m
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def own_display():
+    """An X server of the projector's size, with openbox, on the first free display."""
+    n = 140
+    while os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
+        n += 1
+    server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    display = f":{n}"
+    wait_until(lambda: subprocess.run(["xdpyinfo", "-display", display], capture_output=True)
+               .returncode == 0, "the X server")
+    manager = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=display),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_until(lambda: b"window id" in subprocess.run(
+        ["xprop", "-display", display, "-root", "_NET_SUPPORTING_WM_CHECK"],
+        capture_output=True).stdout, "the window manager")
+    return display, [manager, server]
+
+
+def x(*args):
+    return subprocess.run(args, capture_output=True, timeout=30, check=True,
+                          env=ENV).stdout.decode()
+
+
+def keys(*names):
+    x("xdotool", "key", "--clearmodifiers", "--delay", "60", *names)
+
+
+shot_number = 0
+
+
+def words():
+    """The screen's words as tesseract reads them: (text, height in px)."""
+    global shot_number
+    shot_number += 1
+    shot = os.path.join(WORK, f"screen-{shot_number}.png")
+    x("import", "-window", "root", shot)
+    tsv = subprocess.run(["tesseract", shot, "-", "-l", "fra", "--psm", "11", "tsv"],
+                         capture_output=True, timeout=60, check=True).stdout.decode()
+    found = []
+    for line in tsv.splitlines()[1:]:
+        fields = line.split("\t")
+        if len(fields) == 12 and fields[11].strip() and float(fields[10]) > 30:
+            found.append((fields[11].strip(), int(fields[9])))
+    return found
+
+
+def screen_with(*wanted, absent=()):
+    """Screenshots read until every wanted word is there and no absent one is."""
+    def ready():
+        seen = words()
+        texts = {t for t, _ in seen}
+        return seen if all(w in texts for w in wanted) and not texts & set(absent) else None
+    return wait_until(ready, f"{wanted} on the screen", timeout=30)
+
+
+def start(config, *arguments):
+    process = subprocess.Popen([PROGRAM, *arguments],
+                               env=dict(ENV, XDG_CONFIG_HOME=config, QT_QPA_PLATFORM="xcb"))
+    window = x("xdotool", "search", "--sync", "--onlyvisible", "--name",
+               "^Atelier de la trame").split()[0]
+    x("xdotool", "windowactivate", "--sync", window)
+    return process
+
+
+def quit_program(process):
+    keys("ctrl+q")
+    code = process.wait(timeout=15)
+    check(code == 0, f"the atelier ended with {code}")
+
+
+def all_tall(seen, names, where):
+    for name in names:
+        heights = [h for t, h in seen if t == name]
+        check(heights, f"{where}: « {name} » not read")
+        check(all(h >= TALL for h in heights), f"{where}: « {name} » {heights} px, under {TALL}")
+
+
+os.makedirs(WORK, exist_ok=True)
+display, servers = own_display()
+ENV = dict(os.environ, DISPLAY=display)
+config = tempfile.mkdtemp(prefix="quarnel-presentation.")
+try:
+    program = start(config, "--debit", "9600", "--ecart", "6", "Bonjour")
+    keys("F5", "Next", "Next", "Next")  # the idle line, the start bit, b0
+    line = screen_with("donnée,", "poids")
+    # On the line: the bits' names and values, the frame's code, the levels, the time labels,
+    # the verdict under the frame and the caption; nothing of the desk's controls.
+    # (Words tesseract reads reliably at these sizes: it takes the framed "b0" for "bO".)
+    all_tall(line, ["Start", "Stop", "0x42", "+5", "-5", "b1", "b7", "donnée,"], "presentation")
+    check(not {t for t, _ in line} & {"Affichage", "Débit"}, "presentation: the controls still show")
+
+    keys("F6")  # the scope, in presentation mode still
+    scope = screen_with("t1", "t2", absent=("Start",))
+    all_tall(scope, ["t1", "t2", "V2", "Hz", "V/div", "Temps/div"], "scope")
+
+    keys("Escape")
+    screen_with("Affichage", "Débit")
+    keys("F6", "ctrl+shift+c")  # back to the frames, then "Copier l'image"
+    picture = os.path.join(WORK, "copied.png")
+
+    def copied():
+        data = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"],
+                              capture_output=True, env=ENV).stdout
+        return data if data.startswith(b"\x89PNG") else None
+    with open(picture, "wb") as f:
+        f.write(wait_until(copied, "the picture on the clipboard"))
+    read = subprocess.run(["tesseract", picture, "-", "-l", "fra"], capture_output=True,
+                          timeout=60).stdout.decode()
+    check("9600 bit/s" in read and "Bonjour" in read, f"copied picture: no caption in {read!r}")
+
+    # Left in presentation mode, the atelier comes back in it.
+    keys("F5")
+    screen_with("donnée,", absent=("Affichage",))
+    quit_program(program)
+    program = start(config)
+    again = screen_with("Start", absent=("Affichage", "Débit"))
+    all_tall(again, ["Start"], "after a restart")
+    quit_program(program)
+finally:
+    for process in [program, *servers]:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    shutil.rmtree(config, ignore_errors=True)
+
+for failure in failures:
+    print("FAIL:", failure)
+sys.exit(1 if failures else 0)
