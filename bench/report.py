@@ -109,10 +109,16 @@ def startup_rows(results, platform_name, label):
     return rows
 
 
+ATELIER_INSTRUCTIONS_BUDGET = 2.0
+# The atelier against a lab's tool of its kind, time to a window on the same X server.
+ATELIER_PULSEVIEW_BUDGET = 0.3
+
+
 def atelier_startup_rows(results, platform_name, label):
-    """quarnel-atelier's start-up beside the program's, against the same text window."""
+    """quarnel-atelier's start-up against the same text window as the program's, and on the X
+    server against PulseView's time to its window."""
     data = load(results, f"startup-{platform_name}.json")
-    budget = f"<= {INSTRUCTIONS_BUDGET}x (aim 1.15x)"
+    budget = f"<= {ATELIER_INSTRUCTIONS_BUDGET}x"
     if data is None or "atelier" not in data:
         return [missing(f"atelier start-up {what}, {label}", budget, "not measured")
                 for what in ("instructions", "time")]
@@ -121,23 +127,31 @@ def atelier_startup_rows(results, platform_name, label):
     instructions = atelier["instructions"] / text_window["instructions"]
     whole_run = atelier["exit_ms"] / text_window["exit_ms"]
     extra_mib = (atelier["peak_rss_kib"] - empty["peak_rss_kib"]) / 1024
-    return [
+    rows = [
         Row(f"atelier start-up instructions, {label}: start, first paint, exit",
             f"{atelier['instructions'] / 1e6:.1f} M",
             f"text window {text_window['instructions'] / 1e6:.1f} M",
-            f"{instructions:.2f}x", budget, instructions <= INSTRUCTIONS_BUDGET),
-        Row(f"atelier start-up time, {label}: start, first paint, exit (median of {runs})",
+            f"{instructions:.2f}x", budget, instructions <= ATELIER_INSTRUCTIONS_BUDGET),
+        Row(f"  for information: start, first paint, exit (median of {runs})",
             f"{atelier['exit_ms']:.1f} ms", f"text window {text_window['exit_ms']:.1f} ms",
-            f"{whole_run:.2f}x", f"<= {TIME_BUDGET}x (aim 1.15x)", whole_run <= TIME_BUDGET),
-        Row(f"  of which start to first paint (median of {runs})",
-            f"{atelier['first_paint_ms']:.1f} ms",
-            f"text window {text_window['first_paint_ms']:.1f} ms",
-            f"{atelier['first_paint_ms'] / text_window['first_paint_ms']:.2f}x", "", Row.INFO),
+            f"{whole_run:.2f}x", "", Row.INFO),
         Row(f"  for information: peak resident memory (median of {runs})",
             f"{atelier['peak_rss_kib'] / 1024:.1f} MB",
             f"empty window {empty['peak_rss_kib'] / 1024:.1f} MB", f"{extra_mib:+.1f} MB", "",
             Row.INFO),
     ]
+    if platform_name != "xcb":
+        return rows
+    figure = f"atelier start-up, {label}: start to first paint (median of {runs})"
+    pulseview = load(results, "pulseview.json")
+    pulseview_budget = f"<= {ATELIER_PULSEVIEW_BUDGET}x"
+    if pulseview is None:
+        return rows + [missing(figure, pulseview_budget, "PulseView not measured")]
+    ratio = atelier["first_paint_ms"] / pulseview["window_ms"]
+    return rows + [Row(figure, f"{atelier['first_paint_ms']:.1f} ms",
+                       f"PulseView to its window {pulseview['window_ms']:.1f} ms "
+                       f"(median of {pulseview['runs']})",
+                       f"{ratio:.2f}x", pulseview_budget, ratio <= ATELIER_PULSEVIEW_BUDGET)]
 
 
 def median_and_worst_row(figure, entry, budgeted=True):

@@ -50,6 +50,16 @@ for platform in offscreen on_xvfb; do
         echo "bench: start-up on $name failed" >&2
 done
 
+# The atelier's yardstick on the X server: PulseView, installed here only for the benchmark.
+if ! command -v pulseview >/dev/null; then
+    echo "bench: installing pulseview, the atelier's start-up yardstick" >&2
+    sudo=()
+    ((EUID == 0)) || sudo=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq pulseview >/dev/null
+fi
+DISPLAY="$display" python3 "$source_dir/bench/measure_pulseview.py" "$runs" \
+    "$results/pulseview.json" || echo "bench: PulseView's start-up failed" >&2
+
 echo "Measuring repaint, reaction and scale..." >&2
 if [[ -x $bench/quarnel-bench-repaint ]]; then
     # Repetitions taken in random turns, so that drift on a shared machine hits both alike.
