@@ -18,7 +18,7 @@ import time
 
 
 def window_shown():
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "pulseview"],
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "PulseView"],
                           capture_output=True).returncode == 0
 
 

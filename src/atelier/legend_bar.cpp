@@ -98,6 +98,7 @@ LegendBar::LegendBar(QWidget* parent) : QWidget(parent) {
 
 void LegendBar::setTextScale(double scale) {
     scale_ = scale;
+    wordWidths_.clear();
     updateGeometry();
     update();
 }
@@ -116,6 +117,16 @@ QFont LegendBar::legendFont() const {
     return f;
 }
 
+const std::vector<double>& LegendBar::wordWidths() const {
+    if (wordWidths_.empty()) {
+        const QFontMetricsF metrics(legendFont());
+        for (const frame::LegendEntry& entry : frame::legendEntries())
+            wordWidths_.push_back(
+                std::ceil(metrics.horizontalAdvance(QString::fromUtf8(entry.words))));
+    }
+    return wordWidths_;
+}
+
 std::vector<LegendBar::Item> LegendBar::layOut(int width) const {
     const QFontMetricsF metrics(legendFont());
     const double line = std::ceil(metrics.height());
@@ -124,11 +135,13 @@ std::vector<LegendBar::Item> LegendBar::layOut(int width) const {
     std::vector<Item> items;
     double x = 0;
     double y = 0;
-    for (const frame::LegendEntry& entry : frame::legendEntries()) {
+    const std::span<const frame::LegendEntry> entries = frame::legendEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const frame::LegendEntry& entry = entries[i];
         if (entry.mark == LegendMark::Thresholds && !thresholdsShown_)
             continue;
         const QString words = QString::fromUtf8(entry.words);
-        const double wordsWidth = std::ceil(metrics.horizontalAdvance(words));
+        const double wordsWidth = wordWidths()[i];
         const double itemWidth = swatchWidth + kPadding + wordsWidth;
         if (x > 0 && x + itemWidth > width) {
             x = 0;
@@ -166,8 +179,10 @@ void LegendBar::paintEvent(QPaintEvent*) {
 }
 
 void LegendBar::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        wordWidths_.clear();
         updateGeometry();
+    }
     QWidget::changeEvent(event);
 }
 

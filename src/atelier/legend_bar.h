@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 namespace quarnel::atelier {
 
 // "Légende": each mark drawn on the line beside the words that say what it means, in rows that
@@ -28,6 +30,10 @@ private:
     // The entries placed at a width: where each swatch and its words go.
     std::vector<Item> layOut(int width) const;
     QFont legendFont() const;
+    // The entries' words measured once per font: layouts ask for the height many times over.
+    const std::vector<double>& wordWidths() const;
+
+    mutable std::vector<double> wordWidths_;
 
     double scale_ = 1;
     bool thresholdsShown_ = false;

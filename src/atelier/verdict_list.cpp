@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -58,20 +59,42 @@ class WrappingDelegate : public QStyledItemDelegate {
 public:
     explicit WrappingDelegate(QListView* list) : QStyledItemDelegate(list), list_(list) {}
 
+    // A line's height is asked for several times per layout, and each answer lays its text
+    // out: the answers are kept until the lines, the width or the font change.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const int width = list_->viewport()->width();
+        if (width != width_ || option.font != font_) {
+            sizes_.clear();
+            width_ = width;
+            font_ = option.font;
+        }
+        const QString text = index.data().toString();
+        if (const auto known = sizes_.constFind(text); known != sizes_.cend())
+            return *known;
         QStyleOptionViewItem wrapped = option;
-        wrapped.rect.setWidth(list_->viewport()->width());
+        wrapped.rect.setWidth(width);
         wrapped.features |= QStyleOptionViewItem::WrapText;
-        return QStyledItemDelegate::sizeHint(wrapped, index);
+        const QSize size = QStyledItemDelegate::sizeHint(wrapped, index);
+        sizes_.insert(text, size);
+        return size;
     }
+
+    void forgetSizes() { sizes_.clear(); }
 
 private:
     QListView* list_;
+    mutable QHash<QString, QSize> sizes_;
+    mutable int width_ = -1;
+    mutable QFont font_;
 };
 
 VerdictList::VerdictList(QWidget* parent) : QListView(parent), model_(new VerdictModel(this)) {
     setModel(model_);
-    setItemDelegate(new WrappingDelegate(this));
+    auto* delegate = new WrappingDelegate(this);
+    setItemDelegate(delegate);
+    // Many texts over a lesson: the sizes of the lines gone are not kept.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
+            [delegate] { delegate->forgetSizes(); });
     setAccessibleName(QStringLiteral("Ce que lit le récepteur"));
     setWordWrap(true);
     setTextElideMode(Qt::ElideNone);

@@ -110,16 +110,19 @@ config = tempfile.mkdtemp(prefix="quarnel-presentation.")
 try:
     program = start(config, "--debit", "9600", "--ecart", "6", "Bonjour")
     keys("F5", "Next", "Next", "Next")  # the idle line, the start bit, b0
-    line = screen_with("donnée,", "poids")
     # On the line: the bits' names and values, the frame's code, the levels, the time labels,
-    # the verdict under the frame and the caption; nothing of the desk's controls.
-    # (Words tesseract reads reliably at these sizes: it takes the framed "b0" for "bO".)
-    all_tall(line, ["Start", "Stop", "0x42", "+5", "-5", "b1", "b7", "donnée,"], "presentation")
+    # the verdict under the frame and the caption; nothing of the desk's controls. (Words
+    # tesseract reads reliably at these sizes: it takes the framed "b0" for "bO". A word it
+    # misses in one screenshot is looked for in the next.)
+    line_words = ["Start", "Stop", "0x42", "+5", "-5", "b1", "b7", "donnée,"]
+    line = screen_with("poids", *line_words)
+    all_tall(line, line_words, "presentation")
     check(not {t for t, _ in line} & {"Affichage", "Débit"}, "presentation: the controls still show")
 
     keys("F6")  # the scope, in presentation mode still
-    scope = screen_with("t1", "t2", absent=("Start",))
-    all_tall(scope, ["t1", "t2", "V2", "Hz", "V/div", "Temps/div"], "scope")
+    scope_words = ["t1", "t2", "V2", "Hz", "V/div", "Temps/div"]
+    scope = screen_with(*scope_words, absent=("Start",))
+    all_tall(scope, scope_words, "scope")
 
     keys("Escape")
     screen_with("Affichage", "Débit")
