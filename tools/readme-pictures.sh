@@ -23,14 +23,15 @@ openbox_pid=
 window_pid=
 stop_x() {
     for pid in $openbox_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+        kill "$pid" 2>/dev/null || continue
+        wait "$pid" 2>/dev/null || true
     done
     openbox_pid=
     xvfb_pid=
 }
 cleanup() {
-    if [[ -n $window_pid ]]; then
-        kill "$window_pid" 2>/dev/null && wait "$window_pid" 2>/dev/null || true
+    if [[ -n $window_pid ]] && kill "$window_pid" 2>/dev/null; then
+        wait "$window_pid" 2>/dev/null || true
     fi
     stop_x
     rm -rf "$work"
