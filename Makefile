@@ -1,9 +1,10 @@
-# The two commands: `make run` and `make test`. Both install what is missing first.
+# The two commands: `make run` and `make test`. Both install what is missing first, as does
+# `make atelier`, which opens the classroom window.
 BUILD   ?= build
 WERROR  ?= OFF
 JOBS    ?= 2
 
-.PHONY: all deps configure build run web web-zip test bench package test-sanitize fuzz clean
+.PHONY: all deps configure build run atelier web web-zip test bench package test-sanitize fuzz clean
 
 all: build
 
@@ -18,6 +19,9 @@ build: configure
 
 run: build
 	@$(BUILD)/quarnel
+
+atelier: build
+	@$(BUILD)/quarnel-atelier
 
 # The page, served on 127.0.0.1 at a free port (the address is printed), and as one zip.
 web: build
