@@ -42,6 +42,8 @@ packages=(
   gtkwave libreoffice-calc-nogui chromium nodejs
   # the page: the frame model compiled to WebAssembly (its C++ library built in, offline)
   emscripten
+  # the sizes a back row reads, measured on screenshots by OCR word boxes
+  tesseract-ocr tesseract-ocr-fra
 )
 
 missing=()
