@@ -827,7 +827,7 @@
   // that the page's sheet and the command's PDF show the same frames and words.
 
   const SHEET_WIDTH = 515, AXIS_WIDTH = 40, TIME_BAND = 12, CELL_HEIGHT = 24, RECEIVER_BAND = 14;
-  const EXERCISE_PLOT = 78, ANSWER_PLOT = 40, SCOPE_DIV = 36;
+  const EXERCISE_PLOT = 78, ANSWER_PLOT = 40, SCOPE_DIV = 36, TIME_OVERHANG = 16;
   const DRAWING = { none: 0, blank: 1, curveOnly: 2, unlabelled: 3, named: 4, answered: 5, scope: 6 };
   const GRID = '#d7d7d7', FINE_GRID = '#eeeeee', BOUNDARY = '#969696';
 
@@ -883,7 +883,8 @@
         }
       }
     }
-    return `<svg viewBox="0 -2 ${SHEET_WIDTH} ${height + 4}" font-family='${FONT}' role="img">${out.join('')}</svg>`;
+    // Room on the right for the last time label, centred on the grid's edge as on the PDF sheet.
+    return `<svg viewBox="0 -2 ${SHEET_WIDTH + TIME_OVERHANG} ${height + 4}" font-family='${FONT}' role="img">${out.join('')}</svg>`;
   }
 
   function rateScopeSvg(scope) {
