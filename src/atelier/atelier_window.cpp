@@ -782,15 +782,9 @@ void AtelierWindow::showStatus() {
     status_->setText(text);
 }
 
-// "+6,50 %", or "9615 bit/s (+0,16 %)" for a rate of its own.
 QString AtelierWindow::receiverText() const {
-    const QString mismatch =
-        (state_.mismatchHundredths > 0 ? QStringLiteral("+") : QString()) +
-        QString::fromStdString(frame::frenchNumber(state_.mismatchHundredths / 100.0, 2)) +
-        QStringLiteral(" %");
-    return state_.receiverRate == 0
-               ? mismatch
-               : QStringLiteral("%1 bit/s (%2)").arg(state_.receiverRate).arg(mismatch);
+    return QString::fromStdString(
+        frame::receiverSetting(state_.mismatchHundredths, state_.receiverRate));
 }
 
 void AtelierWindow::showForScreen() {
@@ -813,7 +807,7 @@ void AtelierWindow::showCursor(std::optional<std::size_t> cell) {
 void AtelierWindow::showCaption() {
     const std::optional<std::size_t> cell = view_->focusedCell();
     if (!cell || !content_ || *cell >= content_->cells.size()) {
-        caption_->setText(QStringLiteral("← → : un bit après l'autre"));
+        caption_->setText(QString::fromUtf8(frame::kStepHint));
         return;
     }
     const document::HandoutContent& content = *content_;
@@ -830,10 +824,8 @@ void AtelierWindow::showSummary() {
     for (std::size_t i = 0; i < content_->received.size(); ++i)
         if (!frame::readRight(content_->received[i], content_->sentValue(i)))
             wrong.push_back(i + 1);
-    const QString words =
-        QString::fromStdString(frame::readingSummary(content_->received.size(), wrong));
-    summary_->setText((wrong.empty() ? QStringLiteral("✓ ") : QStringLiteral("✗ ")) + words +
-                      QStringLiteral(" — récepteur à ") + receiverText());
+    summary_->setText(QString::fromStdString(frame::verdictsLine(
+        content_->received.size(), wrong, state_.mismatchHundredths, state_.receiverRate)));
     QPalette colours = summary_->palette();
     colours.setColor(QPalette::WindowText,
                      wrong.empty() ? QColor(0x1b, 0x5e, 0x20) : QColor(0xb7, 0x1c, 0x1c));

@@ -18,6 +18,9 @@ std::string spokenBitName(const FrameBit& bit);
 // a screen reader gives a cell.
 std::string cellSpokenName(const PlacedBit& placed);
 
+// The caption's words while no bit is chosen yet.
+inline constexpr const char* kStepHint = "← → : un bit après l'autre";
+
 // The caption of the bit being shown: its role and its value, "Start : 0", "b3 : donnée, poids 8
 // → 1", "P : parité paire → 1", "Stop → 1", "Repos → 1". A bit sent flipped says so, and where
 // the receiver read it as the other level (`read`), that too.

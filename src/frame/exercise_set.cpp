@@ -256,8 +256,9 @@ ExerciseSet makeChosenExercises(int count, std::uint64_t seed, const ExerciseCho
     for (const FrameFormat& format : formats) {
         for (std::uint16_t v : characters)
             if ((v >> format.dataBits) != 0)
-                throw std::invalid_argument(
-                    "makeExercises: a character the data bits cannot carry");
+                throw std::invalid_argument(characterName(v) + " ne tient pas sur " +
+                                            std::to_string(format.dataBits) +
+                                            " bits de données (format " + shortName(format) + ")");
         if (format.parity == Parity::Even || format.parity == Parity::Odd)
             checkable.push_back(format);
     }
@@ -269,7 +270,7 @@ ExerciseSet makeChosenExercises(int count, std::uint64_t seed, const ExerciseCho
     } else if (checkable.empty() &&
                std::find(turn.begin(), turn.end(), ExerciseKind::CheckParity) != turn.end()) {
         throw std::invalid_argument(
-            "makeExercises: parity exercises need a format with even or odd parity");
+            "aucun format n'a de parité paire ou impaire, où un bit inversé se verrait");
     }
 
     ExerciseSet set;

@@ -121,7 +121,8 @@ std::uint64_t drawBelow(std::mt19937_64& random, std::uint64_t n);
 // `count` exercises, kinds in turn, each format drawn from `formats`. CheckParity takes only
 // the formats with even or odd parity, where a flipped bit can show. Throws
 // std::invalid_argument for no format, a character a format's data bits cannot carry, or
-// CheckParity asked for with no format that has even or odd parity.
+// CheckParity asked for with no format that has even or odd parity (the last two with a French
+// message that a page shows as it is).
 ExerciseSet makeChosenExercises(int count, std::uint64_t seed, const ExerciseChoice& choice);
 ExerciseSet makeExercises(int count, std::uint64_t seed, const std::vector<FrameFormat>& formats);
 

@@ -1,6 +1,7 @@
 #include "line_reading.h"
 
 #include "frame_bits.h"
+#include "french_number.h"
 #include "number_text.h"
 
 #include <algorithm>
@@ -95,6 +96,18 @@ std::string readingSummary(std::size_t framesRead, std::span<const std::size_t> 
     if (named < wrong.size())
         text += "…";
     return text;
+}
+
+std::string receiverSetting(int mismatchHundredths, std::uint32_t ownRate) {
+    const std::string mismatch =
+        (mismatchHundredths > 0 ? "+" : "") + frenchNumber(mismatchHundredths / 100.0, 2) + " %";
+    return ownRate == 0 ? mismatch : integerText(ownRate) + " bit/s (" + mismatch + ")";
+}
+
+std::string verdictsLine(std::size_t framesRead, std::span<const std::size_t> wrong,
+                         int mismatchHundredths, std::uint32_t ownRate) {
+    return (wrong.empty() ? "✓ " : "✗ ") + readingSummary(framesRead, wrong) + " — récepteur à " +
+           receiverSetting(mismatchHundredths, ownRate);
 }
 
 void readLine(std::span<const std::uint16_t> values, const FrameFormat& format,

@@ -43,6 +43,15 @@ std::optional<bool> readingOfCell(std::span<const PlacedBit> cells, std::size_t 
 // `wrong` holds the numbers (from 1) of the frames read wrong, in order.
 std::string readingSummary(std::size_t framesRead, std::span<const std::size_t> wrong);
 
+// The receiver as the verdicts name it: "+6,50 %", "-3,00 %", "0,00 %", or "9615 bit/s
+// (+0,16 %)" for a rate of its own (`ownRate` 0: none).
+std::string receiverSetting(int mismatchHundredths, std::uint32_t ownRate);
+
+// The verdicts in one line with their mark and the receiver, as a class sees them in
+// presentation: "✓ les 7 trames sont lues justes — récepteur à +3,00 %".
+std::string verdictsLine(std::size_t framesRead, std::span<const std::size_t> wrong,
+                         int mismatchHundredths, std::uint32_t ownRate);
+
 // One frame read, the frame sent there if any, and its verdict line numbered from 1.
 struct Reading {
     const ReceivedFrame& frame;

@@ -1,5 +1,6 @@
 #include "lesson.h"
 
+#include "bit_words.h"
 #include "french_number.h"
 #include "line_faults.h"
 #include "line_reading.h"
@@ -79,6 +80,21 @@ void Lesson::update(const LessonState& state) {
 std::optional<bool> Lesson::readingOfCell(std::size_t cell) const {
     return cell < cells_.size() ? frame::readingOfCell(cells_, cell, received_, sentFrames_)
                                 : std::nullopt;
+}
+
+std::string Lesson::verdictsLine() const {
+    std::vector<std::size_t> wrong;
+    for (std::size_t i = 0; i < verdicts_.size(); ++i)
+        if (!verdicts_[i].right)
+            wrong.push_back(i + 1);
+    return frame::verdictsLine(verdicts_.size(), wrong, state_.mismatchHundredths,
+                               state_.receiverRate);
+}
+
+std::string Lesson::caption(std::optional<std::size_t> cell) const {
+    if (!cell || *cell >= cells_.size())
+        return frame::kStepHint;
+    return frame::bitCaption(cells_[*cell].bit, drawnFormat_, readingOfCell(*cell));
 }
 
 void Lesson::keepView(const LessonState& state) {

@@ -69,6 +69,11 @@ public:
     // What the receiver read of a cell, where it read that bit of the frame sent there.
     std::optional<bool> readingOfCell(std::size_t cell) const;
     std::uint64_t lineHalfBits() const;
+    // The verdicts in one line, with the receiver: what presentation shows of the list.
+    std::string verdictsLine() const;
+    // The words under the line for a cell: its role and value, and what the receiver read there
+    // when it differs; the stepping hint for no cell.
+    std::string caption(std::optional<std::size_t> cell) const;
 
     // "19200 bit/s, 8 bits de données, parité paire, 1 bit de stop : toutes les trames sont
     // lues justes pour un récepteur de -3,97 % à +5,00 % du débit (de 18437 à 20160 bit/s)"

@@ -266,5 +266,29 @@ TEST(LineReading, Summary) {
               "7 trames lues fausses sur 20 : trames 1, 2, 3, 4, 5…");
 }
 
+// The receiver as the verdicts name it, and the line presentation shows: a sign before a
+// positive mismatch only, a rate of its own before the mismatch it makes.
+TEST(LineReading, ReceiverSettingAndVerdictsLine) {
+    const struct {
+        int hundredths;
+        std::uint32_t ownRate;
+        const char* words;
+    } cases[] = {
+        {0, 0, "0,00 %"},
+        {300, 0, "+3,00 %"},
+        {-650, 0, "-6,50 %"},
+        {1, 0, "+0,01 %"},
+        {16, 9615, "9615 bit/s (+0,16 %)"},
+        {-1000, 17280, "17280 bit/s (-10,00 %)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(receiverSetting(c.hundredths, c.ownRate), c.words) << c.hundredths;
+    const std::vector<std::size_t> none, seventh{7};
+    EXPECT_EQ(verdictsLine(7, none, 300, 0),
+              "✓ les 7 trames sont lues justes — récepteur à +3,00 %");
+    EXPECT_EQ(verdictsLine(7, seventh, 600, 0),
+              "✗ 1 trame lue fausse sur 7 : trame 7 — récepteur à +6,00 %");
+}
+
 } // namespace
 } // namespace quarnel::frame

@@ -11,8 +11,11 @@
   // The atelier's drawing units (its line's bands and widths), scaled to the screen.
   const MARGIN = 12, AXIS = 48, READABLE = 18, NARROWEST = 4, ZOOM = 1.25;
   const LABEL = 16, PLOT = 52, TALLEST = 4 * PLOT, TIME = 12, CELL = 28, RECEIVER = 14, VERDICT = 14;
-  const NAME_WIDTH = 14, VALUE_WIDTH = 7, BOUNDARY_WIDTH = 3;
-  // In presentation a frame of eleven bits fills 1280 pixels and its smallest text is 25 px.
+  const NAME_WIDTH = 14, VALUE_WIDTH = 7, BOUNDARY_WIDTH = 3, LABEL_GAP = 2;
+  const FONT = '"DejaVu Sans", "Liberation Sans", Arial, sans-serif';
+  const RIGHT = '#008200', WRONG = '#c80000';
+  // In presentation a frame of eleven bits and a bit either side fill 1280 pixels, "Start" and
+  // "Stop" still in their cells; its smallest text is 25,6 px, whose capitals stand 18 to 19 px.
   const PRESENTATION_SCALE = 3.2;
   const ROLE = { idle: 0, start: 1, data: 2, parity: 3, stop: 4 };
   const FILL = ['#f0f0f0', '#dce8fa', '#ffffff', '#fff4c8', '#dce8fa'];
@@ -32,6 +35,8 @@
     showControls();
     showVerdicts();
     if (view.focused >= line.start.length) view.focused = -1;
+    showCaption();
+    showSummary();
     draw();
     if (state.scope) drawScope();
     history.replaceState(null, '', '#' + page.address());
@@ -112,6 +117,39 @@
     list.innerHTML = items.join('');
   }
 
+  // The current bit's role and value, large under the line.
+  function showCaption() {
+    $('legende-bit').textContent = page.caption(view.focused);
+  }
+
+  // The verdicts in one line, where presentation hides their list.
+  function showSummary() {
+    const summary = $('resume');
+    summary.textContent = line.summary;
+    summary.classList.toggle('faux', !line.verdicts.every((v) => v.right));
+  }
+
+  // The legend: the model's words, each beside its mark drawn as the line draws it.
+  const LEGEND_MARK = ['instant', 'lu-juste', 'lu-faux', 'inverse', 'start-stop', 'parite', 'curseur', 'bande', 'seuils'];
+  function swatch(kind) {
+    const cell = (fill, digit, colour) => `<rect x="0.5" y="0.5" width="17" height="13" fill="${fill}" stroke="#969696"/>` +
+      (digit ? `<text x="9" y="11" font-size="11" font-weight="bold" text-anchor="middle" fill="${colour}">${digit}</text>` : '');
+    const digit = (d, colour) => `<text x="9" y="11.5" font-size="12" font-weight="bold" text-anchor="middle" fill="${colour}">${d}</text>`;
+    const inside = {
+      instant: `<line x1="0" x2="18" y1="7" y2="7" stroke="#0000c8" stroke-width="1.5"/><circle cx="9" cy="7" r="2.6" fill="${RIGHT}"/>`,
+      'lu-juste': digit('1', RIGHT), 'lu-faux': digit('0', WRONG),
+      inverse: cell('#ffdcdc', '1', WRONG), 'start-stop': cell('#dce8fa'), parite: cell('#fff4c8'),
+      curseur: '<line x1="9" x2="9" y1="0" y2="14" stroke="#e67800" stroke-width="2"/>',
+      bande: '<rect x="0" y="5" width="18" height="4" fill="#2e7d32"/>',
+      seuils: '<line x1="0" x2="18" y1="7" y2="7" stroke="#e67800" stroke-width="1.5" stroke-dasharray="3 2"/>',
+    }[kind];
+    return `<svg class="marque" viewBox="0 0 18 14" aria-hidden="true" font-family='${FONT}'>${inside}</svg>`;
+  }
+  $('legende').innerHTML = model.Page.legend()
+    .filter((entry) => LEGEND_MARK[entry.mark] !== 'seuils') // the page draws no physical line
+    .map((entry) => `<li data-marque="${LEGEND_MARK[entry.mark]}">${swatch(LEGEND_MARK[entry.mark])}${escapeXml(entry.words)}</li>`)
+    .join('');
+
   $('texte').addEventListener('input', (e) => edit(() => page.setText(e.target.value)));
   $('hex').addEventListener('change', (e) => edit(() => page.setHex(e.target.checked)));
   $('encodage').addEventListener('change', (e) => edit(() => page.setEncoding(Number(e.target.value))));
@@ -191,6 +229,14 @@
     return low;
   }
 
+  // The first of the texts that fits in `width` units at `size`, none when none does: a label
+  // is shortened or left out rather than run into its neighbours or past the view's edge.
+  const measure = document.createElement('canvas').getContext('2d');
+  function fitting(size, width, texts, bold = false) {
+    measure.font = `${bold ? 'bold ' : ''}${size}px ${FONT}`;
+    return texts.find((t) => t && measure.measureText(t).width + 2 * LABEL_GAP <= width) || '';
+  }
+
   function text(x, y, content, size, attributes = '') {
     return `<text x="${x.toFixed(1)}" y="${y.toFixed(1)}" font-size="${size}" ${attributes}>${escapeXml(content)}</text>`;
   }
@@ -201,7 +247,7 @@
     const out = [];
     const left = Math.min(g.xAt(g.first), g.xAt(g.end)), right = Math.max(g.xAt(g.first), g.xAt(g.end));
     const cellTop = g.plotBottom + TIME;
-    out.push(`<g transform="scale(${g.scale})" font-family="DejaVu Sans, Liberation Sans, Arial, sans-serif" text-anchor="middle">`);
+    out.push(`<g transform="scale(${g.scale})" font-family='${FONT}' text-anchor="middle">`);
     out.push(`<rect x="0" y="0" width="${g.width}" height="${g.height}" fill="#fff"/>`);
     for (const level of line.levelLabels) {
       const y = levelY(g, level.at);
@@ -240,10 +286,10 @@
       const flippable = role[i] === ROLE.data || role[i] === ROLE.parity || role[i] === ROLE.stop;
       const fill = altered[i] ? '#ffdcdc' : role[i] === ROLE.idle && !mark[i] ? '#f0f0f0' : FILL[role[i]];
       const value = mark[i] ? '1' : '0';
-      cells.push(`<rect id="cellule-${i}" class="cellule" data-cell="${i}" x="${x}" y="${cellTop}" width="${w}" height="${CELL}" fill="${fill}" stroke="${w >= BOUNDARY_WIDTH ? '#969696' : 'none'}" stroke-width="0.6" role="${flippable ? 'button' : 'img'}" aria-label="${escapeXml(names[i] + ' ' + value)}"/>`);
+      cells.push(`<rect id="cellule-${i}" class="cellule" data-cell="${i}" x="${x}" y="${cellTop}" width="${w}" height="${CELL}" fill="${fill}" stroke="${w >= BOUNDARY_WIDTH ? '#969696' : 'none'}" stroke-width="0.6" role="${flippable ? 'button' : 'img'}" aria-label="${escapeXml(line.spoken[i])}"/>`);
       if (w < BOUNDARY_WIDTH) continue;
       cells.push(`<line x1="${x0}" x2="${x0}" y1="${g.plotTop}" y2="${g.plotBottom}" stroke="#969696" stroke-width="0.4" stroke-dasharray="2 2"/>`);
-      if (w >= NAME_WIDTH) cells.push(text(x + w / 2, cellTop + 10, names[i], 8, 'pointer-events="none"'));
+      if (w >= NAME_WIDTH && fitting(8, w, [names[i]])) cells.push(text(x + w / 2, cellTop + 10, names[i], 8, 'pointer-events="none"'));
       if (w >= VALUE_WIDTH) cells.push(text(x + w / 2, cellTop + 24, value, 10, `font-weight="bold" pointer-events="none" fill="${altered[i] ? '#c80000' : '#000'}"`));
     }
     out.push(...cells);
@@ -270,24 +316,31 @@
   }
 
   function drawReceiver(g, out, top, yMark, ySpace, dense, left, right) {
-    const { readingAt, readingMark, readingFrame, verdicts } = line;
+    const { readingAt, readingMark, readingAsMeant, verdicts } = line;
     let i = firstAfter(readingAt, g.first - 1e-9);
     for (; i < readingAt.length && readingAt[i] <= g.end; ++i) {
       if (readingAt[i] < g.first || dense) continue;
       const x = g.xAt(readingAt[i]), y = readingMark[i] ? yMark : ySpace;
-      const wrong = !verdicts[readingFrame[i]].right;
-      out.push(`<circle cx="${x}" cy="${y}" r="2.2" fill="#008200"/><line x1="${x}" x2="${x}" y1="${top - 5}" y2="${top + 2}" stroke="#008200" stroke-width="0.8"/>`);
-      out.push(text(x, top + 11, readingMark[i] ? '1' : '0', 8, `font-weight="bold" fill="${wrong ? '#c80000' : '#008200'}"`));
+      const colour = readingAsMeant[i] ? RIGHT : WRONG;
+      out.push(`<circle class="lecture" cx="${x}" cy="${y}" r="2.2" fill="${colour}"/><line x1="${x}" x2="${x}" y1="${top - 5}" y2="${top + 2}" stroke="${colour}" stroke-width="0.8"/>`);
+      out.push(text(x, top + 11, readingMark[i] ? '1' : '0', 8, `class="lu" font-weight="bold" fill="${colour}"`));
     }
-    verdicts.forEach((verdict) => {
+    verdicts.forEach((verdict, n) => {
       if (verdict.first < g.first || verdict.first > g.end) return;
-      const a = g.xAt(verdict.first), b = g.xAt(verdict.last);
+      const a = g.xAt(verdict.first);
       if (dense) {
-        if (!verdict.right) out.push(`<line x1="${a}" x2="${a}" y1="${top}" y2="${top + RECEIVER + VERDICT}" stroke="#c80000"/>`);
+        if (!verdict.right) out.push(`<line x1="${a}" x2="${a}" y1="${top}" y2="${top + RECEIVER + VERDICT}" stroke="${WRONG}"/>`);
         return;
       }
-      const x0 = Math.min(Math.max(Math.min(a, b) - 20, left), right), x1 = Math.min(Math.max(Math.max(a, b) + 20, left), right);
-      out.push(`<text x="${(x0 + x1) / 2}" y="${top + RECEIVER + 10}" font-size="8" fill="${verdict.right ? '#008200' : '#c80000'}" textLength="${Math.min(x1 - x0, verdict.text.length * 4.6)}" lengthAdjust="spacingAndGlyphs">${escapeXml(verdict.text)}</text>`);
+      // From a half bit before the first reading to a half bit after the last, and never into
+      // the next frame's.
+      let end = verdict.last + 1;
+      if (n + 1 < verdicts.length) end = Math.min(end, verdicts[n + 1].first - 1);
+      const xa = g.xAt(verdict.first - 1), xb = g.xAt(end);
+      const x0 = Math.min(Math.max(Math.min(xa, xb), left), right), x1 = Math.min(Math.max(Math.max(xa, xb), left), right);
+      const afterNumber = verdict.text.indexOf(' : ');
+      const shown = fitting(8, x1 - x0, [verdict.text, afterNumber > 0 ? verdict.text.slice(afterNumber + 3) : '', verdict.right ? '✓' : '✗']);
+      if (shown) out.push(text((x0 + x1) / 2, top + RECEIVER + 10, shown, 8, `class="verdict" fill="${verdict.right ? RIGHT : WRONG}"`));
     });
   }
 
@@ -298,10 +351,10 @@
       if (b <= a) continue;
       const x0 = Math.min(g.xAt(a), g.xAt(b)), x1 = Math.max(g.xAt(a), g.xAt(b));
       if (x1 - x0 < NAME_WIDTH) continue;
-      let label = labels[f];
-      const room = Math.floor((x1 - x0) / 6.5);
-      if (label.length > room) label = label.slice(0, Math.max(1, room - 1)) + '…';
-      out.push(text((x0 + x1) / 2, g.top + 10, label, 10, 'font-weight="bold"'));
+      // The character and its code where they fit, else the character alone.
+      const code = labels[f].lastIndexOf(' 0x');
+      const label = fitting(10, x1 - x0, [labels[f], code > 0 ? labels[f].slice(0, code) : ''], true);
+      if (label) out.push(text((x0 + x1) / 2, g.top + 10, label, 10, 'font-weight="bold"'));
       out.push(`<line x1="${x0 + 2}" x2="${x1 - 2}" y1="${g.top + 14}" y2="${g.top + 14}" stroke="#000"/>`);
     }
   }
@@ -347,16 +400,33 @@
     setView(shown, anchor - offset);
   }
 
+  // Brings a cell into sight, a bit's width from the edge; where the view has to move and the
+  // cell's whole frame fits in it, the frame comes into sight whole, so that stepping turns a
+  // frame at a time. A cell wider than the view shows its beginning.
+  function scrollToCell(cell) {
+    const g = geometry();
+    const margin = 2;
+    let start = line.start[cell];
+    let end = Math.min(start + line.length[cell], start + g.shown - 4);
+    if (start >= g.first + margin && end <= g.first + g.shown - margin) return false;
+    const frame = line.frame[cell];
+    if (frame >= 0) {
+      const frameStart = line.spans[2 * frame], frameEnd = line.spans[2 * frame + 1];
+      if (frameEnd - frameStart + 2 * margin <= g.shown) { start = frameStart; end = frameEnd; }
+    }
+    if (start < g.first + margin) setView(g.shown, start - margin);
+    else setView(g.shown, end + margin - g.shown);
+    return true;
+  }
+
   function focusCell(cell, announce = true) {
     if (cell < 0 || cell >= line.start.length) return;
     view.focused = cell;
     const start = line.start[cell], end = start + line.length[cell];
     if (view.cursor < start || view.cursor >= end) view.cursor = start;
-    const g = geometry();
-    if (start < g.first) setView(g.shown, start - 2);
-    else if (end > g.first + g.shown) setView(g.shown, end + 2 - g.shown);
-    else draw();
-    if (announce) $('etat').textContent = line.names[cell] + ' : ' + (line.mark[cell] ? '1' : '0');
+    if (!scrollToCell(cell)) draw();
+    showCaption();
+    if (announce) $('etat').textContent = line.spoken[cell];
   }
 
   function flip(cell) {
@@ -391,14 +461,18 @@
   function moveCursor(halfBits) {
     view.cursor = Math.min(Math.max(halfBits, 0), line.halfBits);
     const cell = Math.max(0, firstAfter(line.start, view.cursor) - 1);
-    view.focused = cell;
+    if (cell !== view.focused) {
+      view.focused = cell;
+      scrollToCell(cell);
+    }
     const g = geometry();
     const margin = g.shown / 10;
     if (view.cursor > g.first + g.shown - margin || view.cursor < g.first) setView(g.shown, view.cursor - margin);
     else draw();
     if (cell !== view.lastAnnounced) {
       view.lastAnnounced = cell;
-      $('etat').textContent = line.names[cell] + ' : ' + (line.mark[cell] ? '1' : '0');
+      $('etat').textContent = line.spoken[cell];
+      showCaption();
     }
   }
 
@@ -464,23 +538,40 @@
   // ---- Presentation, keys of the whole page, the remote -------------------------------------------
 
   function setPresentation(on) {
+    if (on === Boolean(view.presentation)) return;
     view.presentation = on;
     view.scale = on ? PRESENTATION_SCALE : 1;
     document.body.classList.toggle('presentation', on);
     $('presentation').setAttribute('aria-pressed', String(on));
+    // The desk's zoom and the presentation's are kept apart: a class sees a frame at a time,
+    // with a bit either side of it.
     if (on) {
-      // One frame across the screen, the current bit in sight.
-      state.halfBitsShown = 0;
+      view.deskShown = state.halfBitsShown;
+      state.halfBitsShown = view.presentationShown || line.frameHalfBits + 4;
       if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
-    } else if (document.fullscreenElement) {
-      document.exitFullscreen().catch(() => {});
+    } else {
+      view.presentationShown = state.halfBitsShown;
+      state.halfBitsShown = view.deskShown || 0;
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     }
     keepView();
+    if (view.focused >= 0) scrollToCell(view.focused);
     draw();
+    showSummary();
     if (state.scope) drawScope();
     if (on) (state.scope ? $('ecran') : svg).focus();
   }
   $('presentation').addEventListener('click', () => setPresentation(!view.presentation));
+
+  function remoteStep(forward) {
+    if (!state.scope) {
+      svg.focus();
+      stepCell(forward);
+      return;
+    }
+    const bit = page.scope().bitDivs;
+    if (bit > 0) setCursorDiv(cursors.active, cursors.divs[cursors.active] + (forward ? bit : -bit));
+  }
 
   document.addEventListener('keydown', (e) => {
     const key = e.key;
@@ -494,15 +585,23 @@
     if (e.ctrlKey && key === '0') { e.preventDefault(); setView(Math.max(line.halfBits, NARROWEST), 0); return; }
     if (key === 'F5') { e.preventDefault(); setPresentation(true); return; }
     if (key === 'F6') { e.preventDefault(); edit(() => page.setScreen(!state.scope)); return; }
-    if (!view.presentation) return;
-    // The remote, wherever the focus is.
+    if (!view.presentation || e.ctrlKey || e.altKey || e.metaKey) return;
+    // The remote, wherever the focus is. → and ← follow the line as drawn; on the scope they
+    // walk the chosen cursor a bit at a time, and play swaps the cursors.
+    const drawn = (forward) => (state.beginAtRight && !state.scope ? !forward : forward);
     switch (key) {
       case 'Escape': setPresentation(false); break;
-      case 'PageDown': case 'ArrowRight': stepCell(key === 'PageDown' || !state.beginAtRight); break;
-      case 'PageUp': case 'ArrowLeft': stepCell(key === 'PageUp' ? false : state.beginAtRight); break;
-      case ' ': case 'b': case 'B': case '.': setPlaying(!view.playing); break;
-      case 'Home': focusCell(0); break;
-      case 'End': focusCell(line.start.length - 1); break;
+      case 'PageDown': remoteStep(true); break;
+      case 'PageUp': remoteStep(false); break;
+      case 'ArrowRight': remoteStep(drawn(true)); break;
+      case 'ArrowLeft': remoteStep(drawn(false)); break;
+      case ' ': case 'b': case 'B': case '.':
+        if (state.scope) { cursors.active = 1 - cursors.active; drawScope(); } else setPlaying(!view.playing);
+        break;
+      case 'Home': case 'End':
+        if (state.scope) setCursorDiv(cursors.active, key === 'End' ? COLUMNS : 0);
+        else { svg.focus(); focusCell(key === 'End' ? line.start.length - 1 : 0); }
+        break;
       default: return;
     }
     e.preventDefault();
@@ -513,7 +612,7 @@
 
   const screen = $('ecran');
   const cursors = { divs: [2, 4], active: 0 };
-  const COLUMNS = 10, ROWS = 8, LEFT_ROOM = 36, RIGHT_ROOM = 12, TOP_ROOM = 18, BOTTOM_ROOM = 28;
+  const COLUMNS = 10, ROWS = 8, LEFT_ROOM = 36, RIGHT_ROOM = 12;
   const CURSOR_COLOURS = ['#dc6400', '#009646'];
 
   function fillSteps(select, steps) {
@@ -541,17 +640,19 @@
   }
 
   function screenRect() {
-    const scale = view.scale > 1 ? 1.6 : 1;
+    const sizes = scopeSizes();
+    // Room for the trigger's mark above, the 0 V mark beside, two lines of settings under.
+    const top = sizes.mark + 10, bottom = sizes.settings * 2.8, side = Math.max(LEFT_ROOM, 2 * sizes.mark + 8);
     const width = screen.clientWidth, height = screen.clientHeight;
-    const div = Math.max(1, Math.floor(Math.min((width - (LEFT_ROOM + RIGHT_ROOM) * scale) / COLUMNS, (height - (TOP_ROOM + BOTTOM_ROOM) * scale) / ROWS)));
-    const left = LEFT_ROOM * scale + Math.floor((width - (LEFT_ROOM + RIGHT_ROOM) * scale - div * COLUMNS) / 2);
-    return { left, top: TOP_ROOM * scale, div, width: div * COLUMNS, height: div * ROWS, scale };
+    const div = Math.max(1, Math.floor(Math.min((width - side - RIGHT_ROOM) / COLUMNS, (height - top - bottom) / ROWS)));
+    const left = side + Math.floor((width - side - RIGHT_ROOM - div * COLUMNS) / 2);
+    return { left, top, div, width: div * COLUMNS, height: div * ROWS };
   }
 
-  function drawScope() {
-    const r = screenRect();
-    const scope = page.scope();
-    const out = [`<rect width="100%" height="100%" fill="#fff"/>`];
+  // A scope's screen in `r` (its place in pixels, a division's size): the graticule, the
+  // trace, the trigger and 0 V marks, the settings under it, in one line or two.
+  function screenMarkup(scope, r, sizes) {
+    const out = [];
     const cx = (div) => r.left + div * r.div, cy = (div) => r.top + r.height / 2 - div * r.div;
     out.push(`<g stroke="#bebebe" stroke-width="0.5" stroke-dasharray="1 2">`);
     for (let i = 1; i < COLUMNS; ++i) out.push(`<line x1="${cx(i)}" x2="${cx(i)}" y1="${r.top}" y2="${r.top + r.height}"/>`);
@@ -563,31 +664,54 @@
     points += ` ${cx(COLUMNS + 1)},${cy(scope.x.length ? scope.y[scope.y.length - 1] : scope.lastVolts)}`;
     out.push(`<polyline points="${points}" fill="none" stroke="#0000c8" stroke-width="1.4"/></svg>`);
     out.push(`<rect x="${r.left}" y="${r.top}" width="${r.width}" height="${r.height}" fill="none" stroke="#000" stroke-width="1.2"/>`);
-    const size = 8 * r.scale * (view.scale > 1 ? 1.6 : 1);
+    const mark = sizes.mark, arrow = mark / 2;
     if (scope.triggerDiv >= 0 && scope.triggerDiv <= COLUMNS) {
       const x = cx(scope.triggerDiv);
-      out.push(`<path d="M${x - 4},${r.top - 7}L${x + 4},${r.top - 7}L${x},${r.top - 1}Z"/>`);
-      out.push(text(x + 6, r.top - 3, 'T', size, 'text-anchor="start"'));
+      out.push(`<path d="M${x - arrow},${r.top - arrow - 3}L${x + arrow},${r.top - arrow - 3}L${x},${r.top - 1}Z"/>`);
+      out.push(text(x + arrow + 2, r.top - 3, 'T', mark, 'text-anchor="start"'));
     }
     const zy = cy(scope.zeroDiv);
     if (zy >= r.top && zy <= r.top + r.height) {
-      out.push(`<path d="M${r.left - 7},${zy - 4}L${r.left - 7},${zy + 4}L${r.left - 1},${zy}Z"/>`);
-      out.push(text(r.left - 9, zy + 3, '0', size, 'text-anchor="end"'));
+      out.push(`<path d="M${r.left - arrow - 3},${zy - arrow}L${r.left - arrow - 3},${zy + arrow}L${r.left - 1},${zy}Z"/>`);
+      out.push(text(r.left - arrow - 5, zy + mark * 0.36, '0', mark, 'text-anchor="end"'));
     }
-    out.push(text(r.left, r.top + r.height + 16 * r.scale, scope.settings, 10 * r.scale * (view.scale > 1 ? 1.6 : 1), 'text-anchor="start" font-weight="bold" xml:space="preserve"'));
+    const settings = sizes.settings;
+    const lines = fitting(settings, r.width, [scope.settings], true) ? [scope.settings] : [scope.scales, scope.trigger];
+    lines.forEach((words, n) => out.push(text(r.left, r.top + r.height + settings * (1.3 + 1.2 * n), words, settings,
+      'class="reglage" text-anchor="start" font-weight="bold" xml:space="preserve"')));
+    return out;
+  }
+
+  // Room for the marks and the settings around the screen, in their sizes.
+  function scopeSizes() {
+    return view.scale > 1 ? { mark: 28, settings: 28, cursor: 28 } : { mark: 8, settings: 10, cursor: 11 };
+  }
+
+  function drawScope() {
+    const r = screenRect();
+    const scope = page.scope();
+    const sizes = scopeSizes();
+    const out = [`<rect width="100%" height="100%" fill="#fff"/>`, ...screenMarkup(scope, r, sizes)];
+    const cx = (div) => r.left + div * r.div;
     cursors.divs.forEach((div, k) => {
       const x = Math.floor(cx(div)) + 0.5;
       out.push(`<line x1="${x}" x2="${x}" y1="${r.top}" y2="${r.top + r.height}" stroke="${CURSOR_COLOURS[k]}" ${k === cursors.active ? '' : 'stroke-dasharray="4 3"'}/>`);
-      out.push(text(x + 3, r.top + r.height - 4, String(k + 1), 11 * r.scale, `text-anchor="start" fill="${CURSOR_COLOURS[k]}"`));
+      out.push(text(x + 3, r.top + r.height - 4, String(k + 1), sizes.cursor, `text-anchor="start" fill="${CURSOR_COLOURS[k]}"`));
     });
-    screen.innerHTML = `<g font-family="DejaVu Sans, Liberation Sans, Arial, sans-serif">${out.join('')}</g>`;
+    screen.innerHTML = `<g font-family='${FONT}'>${out.join('')}</g>`;
     const readings = page.cursorReadings(cursors.divs[0], cursors.divs[1]);
-    $('curseur1').textContent = readings[0];
-    $('curseur2').textContent = readings[1];
-    $('ecart-curseurs').textContent = readings[2];
+    // A reading breaks only between its parts, never between a figure and its unit.
+    ['curseur1', 'curseur2', 'ecart-curseurs'].forEach((id, k) => {
+      $(id).innerHTML = readings[k].split(' ; ').map((part) => `<span class="entier">${escapeXml(part)}</span>`).join(' ; ');
+    });
     const position = $('position');
     position.max = Math.max(scope.mostShift, state.shiftDivs);
     position.value = state.shiftDivs;
+  }
+
+  function setCursorDiv(k, div) {
+    cursors.divs[k] = Math.min(Math.max(div, 0), COLUMNS);
+    drawScope();
   }
 
   // A cursor stands in the middle of its pixel column, however it got there.
@@ -697,6 +821,135 @@
     $('message-page').textContent = page.load(location.hash);
     refresh();
   });
+
+  // ---- Exercise sheets -------------------------------------------------------------------------------
+  // Made by the model in the lesson's format, drawn on the A4 sheet's own units (points), so
+  // that the page's sheet and the command's PDF show the same frames and words.
+
+  const SHEET_WIDTH = 515, AXIS_WIDTH = 40, TIME_BAND = 12, CELL_HEIGHT = 24, RECEIVER_BAND = 14;
+  const EXERCISE_PLOT = 78, ANSWER_PLOT = 40, SCOPE_DIV = 36, TIME_OVERHANG = 16;
+  const DRAWING = { none: 0, blank: 1, curveOnly: 2, unlabelled: 3, named: 4, answered: 5, scope: 6 };
+  const GRID = '#d7d7d7', FINE_GRID = '#eeeeee', BOUNDARY = '#969696';
+
+  function exerciseSvg(e, drawing, plotHeight, receiver) {
+    const withCells = drawing !== DRAWING.blank && drawing !== DRAWING.curveOnly;
+    const height = plotHeight + TIME_BAND + (withCells ? CELL_HEIGHT : 0) + (receiver ? RECEIVER_BAND + 4 : 0);
+    const width = SHEET_WIDTH - AXIS_WIDTH;
+    const xAt = (h) => AXIS_WIDTH + h / e.halfBits * width;
+    const yAt = (v) => plotHeight - (v - e.bottomVolts) / (e.topVolts - e.bottomVolts) * plotHeight;
+    const levelY = (mark) => yAt(mark ? e.markVolts : e.spaceVolts);
+    const out = [];
+    for (let h = 0; h <= e.halfBits; ++h)
+      out.push(`<line x1="${xAt(h)}" x2="${xAt(h)}" y1="0" y2="${plotHeight}" stroke="${h % 2 ? FINE_GRID : GRID}" stroke-width="0.5"/>`);
+    let label = 0;
+    for (let i = 0; e.bottomVolts + i * e.stepVolts <= e.topVolts + 1e-9; ++i) {
+      const v = e.bottomVolts + i * e.stepVolts;
+      const labelled = label < e.voltLabels.length && e.voltLabels[label].at === v;
+      out.push(`<line x1="${AXIS_WIDTH}" x2="${SHEET_WIDTH}" y1="${yAt(v)}" y2="${yAt(v)}" stroke="${Math.abs(v) < 1e-9 ? BOUNDARY : labelled ? GRID : FINE_GRID}" stroke-width="0.5"/>`);
+      if (labelled) out.push(text(AXIS_WIDTH - 5, yAt(v) + 3, e.voltLabels[label++].text, 8, 'text-anchor="end"'));
+    }
+    out.push(`<rect x="${AXIS_WIDTH}" y="0" width="${width}" height="${plotHeight}" fill="none" stroke="#000" stroke-width="0.8"/>`);
+    // The microseconds at the bit boundaries, as many as fit side by side.
+    const bits = e.halfBits / 2;
+    measure.font = `8px ${FONT}`;
+    const every = Math.ceil((measure.measureText(e.times[bits]).width + 4) / (xAt(2) - xAt(0)));
+    for (let k = 0; k <= bits; k += every) out.push(text(xAt(2 * k), plotHeight + 9, e.times[k], 8, 'text-anchor="middle"'));
+    let curve = '';
+    for (let i = 0; i < e.start.length; ++i) {
+      if (drawing === DRAWING.blank && e.start[i] > 0) break;
+      const y = levelY(e.mark[i]);
+      curve += `${i ? 'L' : 'M'}${xAt(e.start[i]).toFixed(2)},${y}L${xAt(e.start[i] + e.length[i]).toFixed(2)},${y}`;
+    }
+    out.push(`<path d="${curve}" fill="none" stroke="#0000c8" stroke-width="1.6"/>`);
+    if (withCells) {
+      const top = plotHeight + TIME_BAND;
+      for (let i = 0; i < e.start.length; ++i) {
+        const idle = e.role[i] === ROLE.idle;
+        if (idle && drawing !== DRAWING.answered) continue;
+        const x = xAt(e.start[i]), w = xAt(e.start[i] + e.length[i]) - x;
+        out.push(`<rect x="${x}" y="${top}" width="${w}" height="${CELL_HEIGHT}" fill="${idle ? '#f0f0f0' : '#fff'}" stroke="${BOUNDARY}" stroke-width="0.6"/>`);
+        // Narrow cells (three frames side by side) take a smaller name.
+        if (drawing === DRAWING.named || drawing === DRAWING.answered)
+          out.push(text(x + w / 2, top + 9, e.names[i], w < 18 ? 6 : 7, 'text-anchor="middle"'));
+        if (drawing === DRAWING.answered)
+          out.push(text(x + w / 2, top + 20, e.mark[i] ? '1' : '0', 9, 'text-anchor="middle" font-weight="bold"'));
+      }
+      if (receiver) {
+        const band = top + CELL_HEIGHT + 2;
+        for (let i = 0; i < e.readingAt.length; ++i) {
+          const x = xAt(e.readingAt[i]);
+          out.push(`<line x1="${x}" x2="${x}" y1="${band - 5}" y2="${band + 2}" stroke="${RIGHT}" stroke-width="0.8"/><circle cx="${x}" cy="${levelY(e.readingMark[i])}" r="2.2" fill="${RIGHT}"/>`);
+          out.push(text(x, band + 10, e.readingMark[i] ? '1' : '0', 8, `text-anchor="middle" font-weight="bold" fill="${RIGHT}"`));
+        }
+      }
+    }
+    // Room on the right for the last time label, centred on the grid's edge as on the PDF sheet.
+    return `<svg viewBox="0 -2 ${SHEET_WIDTH + TIME_OVERHANG} ${height + 4}" font-family='${FONT}' role="img">${out.join('')}</svg>`;
+  }
+
+  function rateScopeSvg(scope) {
+    const r = { left: AXIS_WIDTH, top: 10, div: SCOPE_DIV, width: SCOPE_DIV * COLUMNS, height: SCOPE_DIV * ROWS };
+    const markup = screenMarkup(scope, r, { mark: 8, settings: 9 });
+    return `<svg viewBox="0 0 ${SHEET_WIDTH} ${r.height + 30}" font-family='${FONT}' role="img">${markup.join('')}</svg>`;
+  }
+
+  function answerBoxes(rows) {
+    return rows.map((row) => '<div class="cases">' + row.map((box) =>
+      `<label>${escapeXml(box.label)}<span class="${box.points ? '' : 'cocher'}" style="${box.points ? `width:${box.points}pt` : ''}"></span></label>`).join('') + '</div>').join('');
+  }
+
+  function showSheet(sheet) {
+    const words = model.Page.sheetWords(sheet.seed);
+    const statements = sheet.exercises.map((e) => {
+      let drawn = '';
+      if (e.drawing === DRAWING.scope) drawn = rateScopeSvg(e.scope);
+      else if (e.drawing !== DRAWING.none) drawn = exerciseSvg(e, e.drawing, EXERCISE_PLOT + (e.drawing === DRAWING.blank ? CELL_HEIGHT : 0), false);
+      return `<div class="exercice"><h2>${escapeXml(e.heading)}</h2><p>${escapeXml(e.statement)}</p>` +
+        (e.note ? `<p class="note">${escapeXml(e.note)}</p>` : '') + drawn + answerBoxes(e.boxes) + '</div>';
+    });
+    const answers = sheet.exercises.map((e) => `<div class="exercice"><h2>${escapeXml(e.answerHeading)}</h2>` +
+      e.answers.map((line) => `<p>${escapeXml(line)}</p>`).join('') +
+      (e.answerDrawn ? exerciseSvg(e, DRAWING.answered, ANSWER_PLOT, e.kind === RECEIVER_KIND) : '') + '</div>');
+    const header = (title, line) => `<h1>${escapeXml(title)}<small>${escapeXml(words.seed)}</small></h1><p class="entete">${escapeXml(line)}</p>`;
+    $('feuille').innerHTML = `<article class="feuille-page enonces">${header(words.title, words.nameLine)}${statements.join('')}</article>` +
+      `<article class="feuille-page corrige">${header(words.answersTitle, words.answersIntro)}${answers.join('')}</article>`;
+  }
+
+  const RECEIVER_KIND = 6;
+  const sheetWords = model.Page.sheetWords('0');
+  $('sortes-exercices').insertAdjacentHTML('beforeend', sheetWords.kinds.map((title, kind) =>
+    `<label><input type="checkbox" value="${kind}" ${kind < 3 ? 'checked' : ''}> ${escapeXml(title)}</label>`).join(''));
+
+  function makeSheet() {
+    let seed = $('graine-exercices').value.trim();
+    if (!seed) {
+      const random = crypto.getRandomValues(new Uint32Array(2));
+      seed = String((BigInt(random[0]) << 32n) | BigInt(random[1]));
+    }
+    const kinds = [...document.querySelectorAll('#sortes-exercices input:checked')].map((box) => Number(box.value));
+    const count = Math.min(Math.max(Math.round(Number($('nombre-exercices').value)) || 1, 1), 100);
+    const sheet = page.exercises(count, seed, kinds, $('caracteres-exercices').value);
+    $('message-exercices').textContent = sheet.message || '';
+    $('imprimer-feuille').disabled = !sheet.exercises;
+    if (sheet.exercises) showSheet(sheet);
+    else $('feuille').innerHTML = '';
+  }
+
+  function openSheet(open) {
+    $('exercices').hidden = !open;
+    document.body.classList.toggle('feuille-ouverte', open);
+    if (open) {
+      $('format-exercices').textContent = line.formatLine;
+      $('nombre-exercices').focus();
+    } else {
+      $('exercices-ouvrir').focus();
+    }
+  }
+  $('exercices-ouvrir').addEventListener('click', () => openSheet(true));
+  $('fermer-exercices').addEventListener('click', () => openSheet(false));
+  $('choix-exercices').addEventListener('submit', (e) => { e.preventDefault(); makeSheet(); });
+  $('imprimer-feuille').addEventListener('click', () => window.print());
+  $('exercices').addEventListener('keydown', (e) => { if (e.key === 'Escape') openSheet(false); });
 
   // ---- Opening ------------------------------------------------------------------------------------------
 

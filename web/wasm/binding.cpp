@@ -1,6 +1,9 @@
 // The page's one way into the frame model: a lesson's state in, everything it draws and says
 // out. JavaScript maps what comes out to pixels and hands input in; no rule of the line lives
 // on its side.
+#include "bit_words.h"
+#include "exercise_words.h"
+#include "legend.h"
 #include "lesson.h"
 #include "lesson_address.h"
 #include "line_faults.h"
@@ -8,9 +11,9 @@
 #include "request_text.h"
 #include "typed_rate.h"
 
+#include <charconv>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
-
 #include <sstream>
 
 namespace {
@@ -207,6 +210,11 @@ public:
         for (const frame::PlacedBit& placed : cells)
             names.push_back(frame::bitName(placed.bit));
         out.set("names", strings(names));
+        std::vector<std::string> spoken;
+        spoken.reserve(cells.size());
+        for (const frame::PlacedBit& placed : cells)
+            spoken.push_back(frame::cellSpokenName(placed));
+        out.set("spoken", strings(spoken));
         out.set("labels", strings(lesson_.frameLabels()));
         std::vector<double> spans;
         for (const auto& [first, last] : lesson_.frameSpans()) {
@@ -215,15 +223,17 @@ public:
         }
         out.set("spans", typedArray(spans));
         std::vector<double> at;
-        std::vector<int> read, readingFrame;
+        std::vector<int> read, readingFrame, asMeant;
         for (const lesson::Reading& reading : lesson_.readings()) {
             at.push_back(reading.halfBits);
             read.push_back(reading.mark);
             readingFrame.push_back(int(reading.frame));
+            asMeant.push_back(reading.asMeant);
         }
         out.set("readingAt", typedArray(at));
         out.set("readingMark", typedArray(read));
         out.set("readingFrame", typedArray(readingFrame));
+        out.set("readingAsMeant", typedArray(asMeant));
         val verdicts = val::array();
         for (const lesson::Verdict& verdict : lesson_.verdicts()) {
             val item = val::object();
@@ -234,7 +244,9 @@ public:
             verdicts.call<void>("push", item);
         }
         out.set("verdicts", verdicts);
+        out.set("summary", lesson_.verdictsLine());
         out.set("halfBits", double(lesson_.lineHalfBits()));
+        out.set("frameHalfBits", double(frame::frameHalfBits(lesson_.request().format)));
         out.set("markVolts", lesson_.drawnLevels().markVolts());
         out.set("spaceVolts", lesson_.drawnLevels().spaceVolts());
         out.set("levelLabels", labels(lesson_.levelLabels()));
@@ -249,14 +261,91 @@ public:
         return out;
     }
 
+    // The words under the line for a cell (-1: none chosen).
+    std::string caption(int cell) const {
+        return lesson_.caption(cell < 0 ? std::nullopt
+                                        : std::optional<std::size_t>(std::size_t(cell)));
+    }
+
+    // What each mark on the line means, its mark's number for the page's swatch.
+    static val legend() {
+        val out = val::array();
+        for (const frame::LegendEntry& entry : frame::legendEntries()) {
+            val item = val::object();
+            item.set("mark", int(entry.mark));
+            item.set("words", std::string(entry.words));
+            out.call<void>("push", item);
+        }
+        return out;
+    }
+
+    // An exercise sheet in the lesson's format: `count` exercises of `kinds` in turn (none: the
+    // first sheets' three), of the characters typed (none: the letters a to w), from the seed
+    // typed. A sheet, or its message when the choice cannot make one.
+    val exercises(int count, const std::string& seedText, val kinds,
+                  const std::string& characters) const {
+        val out = val::object();
+        std::uint64_t seed = 0;
+        const char* end = seedText.data() + seedText.size();
+        const auto [stop, error] = std::from_chars(seedText.data(), end, seed);
+        if (seedText.empty() || error != std::errc() || stop != end) {
+            out.set("message",
+                    "graine « " + seedText + " » : un nombre entier de 0 à 18446744073709551615");
+            return out;
+        }
+        frame::ExerciseChoice choice;
+        choice.formats.push_back(lesson_.state().request.format);
+        for (int kind : emscripten::vecFromJSArray<int>(kinds))
+            choice.kinds.push_back(static_cast<frame::ExerciseKind>(kind));
+        try {
+            if (!characters.empty())
+                choice.characters = frame::parseCharacters(characters);
+            const frame::ExerciseSet set = frame::makeChosenExercises(count, seed, choice);
+            val list = val::array();
+            for (std::size_t i = 0; i < set.exercises.size(); ++i)
+                list.call<void>("push", exercise(i + 1, set.exercises[i]));
+            out.set("seed", std::to_string(set.seed));
+            out.set("exercises", list);
+        } catch (const std::invalid_argument& refused) {
+            out.set("message", std::string(refused.what()));
+        }
+        return out;
+    }
+
+    static val sheetWords(const std::string& seed) {
+        val out = val::object();
+        out.set("title", std::string(frame::kSheetTitle));
+        out.set("answersTitle", std::string(frame::kAnswersTitle));
+        out.set("nameLine", std::string(frame::kNameLine));
+        out.set("answersIntro", frame::answersIntro(std::stoull(seed)));
+        out.set("seed", frame::seedWords(std::stoull(seed)));
+        val kinds = val::array();
+        for (frame::ExerciseKind kind :
+             {frame::ExerciseKind::ReadFrame, frame::ExerciseKind::DrawFrame,
+              frame::ExerciseKind::CheckParity, frame::ExerciseKind::Duration,
+              frame::ExerciseKind::Rate, frame::ExerciseKind::Format,
+              frame::ExerciseKind::Receiver})
+            kinds.call<void>("push", frame::exerciseTitle(kind));
+        out.set("kinds", kinds);
+        return out;
+    }
+
     val timeLabels(double startHalfBits, double endHalfBits, double pixelsPerHalfBit) const {
         return labels(lesson_.timeLabels(startHalfBits, endHalfBits, pixelsPerHalfBit));
     }
 
-    // The scope's screen: the trace's points in divisions from the screen's left edge and from
-    // its centre line, those on the screen and one either side.
+    // The lesson's scope screen.
     val scope() const {
         const frame::ScopeScreen screen = lesson_.scope();
+        val out = screenOf(screen);
+        // A bit of the sender's in divisions: how far the remote walks a cursor.
+        out.set("bitDivs", 1.0 / (lesson_.request().format.bitRate * screen.secondsPerDiv));
+        return out;
+    }
+
+    // A scope's screen: the trace's points in divisions from the screen's left edge and from its
+    // centre line, those on the screen and one either side.
+    static val screenOf(const frame::ScopeScreen& screen) {
         const double left = screen.secondsAtLeft();
         const double right = left + frame::kScopeColumns * screen.secondsPerDiv;
         std::vector<double> x, y;
@@ -279,7 +368,10 @@ public:
         out.set("lastVolts", trace.empty() ? 0.0 : screen.zeroDiv + trace.back().volts / screen.voltsPerDiv);
         out.set("triggerDiv", screen.triggerDiv - screen.shiftDivs);
         out.set("zeroDiv", screen.zeroDiv);
-        out.set("settings", frame::scopeSettingsWords(screen).line());
+        const frame::ScopeSettingsWords words = frame::scopeSettingsWords(screen);
+        out.set("settings", words.line());
+        out.set("scales", words.scales);
+        out.set("trigger", words.trigger);
         // How far the screen can be moved: the line's end a division from its right edge.
         const double endDivs = trace.empty() ? 0 : trace.back().seconds / screen.secondsPerDiv + screen.triggerDiv + 1;
         out.set("mostShift", std::max(0.0, std::ceil(endDivs - frame::kScopeColumns)));
@@ -315,6 +407,78 @@ public:
             frame::writeWaveJson(out, lesson_.values(), request.format, request.timing, title,
                                  lesson_.frameLabels());
         return out.str();
+    }
+
+private:
+    // One exercise: its words, and the line or the screen it draws.
+    static val exercise(std::size_t number, const frame::Exercise& e) {
+        val out = val::object();
+        out.set("kind", int(e.kind));
+        out.set("heading", frame::exerciseHeading(number, e.kind));
+        out.set("answerHeading", frame::answerHeading(number, e));
+        out.set("statement", frame::exerciseStatement(e));
+        out.set("note", frame::exerciseLevelsNote(e));
+        out.set("answers", strings(frame::answerLines(e)));
+        val rows = val::array();
+        for (const auto& row : frame::answerBoxes(e)) {
+            val boxes = val::array();
+            for (const frame::AnswerBox& box : row) {
+                val item = val::object();
+                item.set("label", box.label);
+                item.set("points", box.points);
+                boxes.call<void>("push", item);
+            }
+            rows.call<void>("push", boxes);
+        }
+        out.set("boxes", rows);
+        out.set("drawing", int(frame::statementDrawing(e.kind)));
+        out.set("answerDrawn", frame::answerDrawn(e.kind));
+        if (frame::statementDrawing(e.kind) == frame::ExerciseDrawing::Scope) {
+            out.set("scope", screenOf(frame::rateScope(e)));
+            return out;
+        }
+        const std::vector<frame::ExerciseCell> cells = frame::exerciseCells(e);
+        std::vector<double> start, length;
+        std::vector<int> role, mark;
+        std::vector<std::string> names;
+        for (const frame::ExerciseCell& cell : cells) {
+            start.push_back(double(cell.startHalfBits));
+            length.push_back(double(cell.bit.halfBits));
+            role.push_back(int(cell.bit.role));
+            mark.push_back(cell.bit.mark);
+            names.push_back(frame::bitName(cell.bit));
+        }
+        out.set("start", typedArray(start));
+        out.set("length", typedArray(length));
+        out.set("role", typedArray(role));
+        out.set("mark", typedArray(mark));
+        out.set("names", strings(names));
+        const auto halfBits = cells.back().startHalfBits + cells.back().bit.halfBits;
+        out.set("halfBits", double(halfBits));
+        std::vector<std::string> times;
+        for (std::uint64_t bit = 0; bit <= halfBits / 2; ++bit)
+            times.push_back(frame::boundaryMicroseconds(e.format, bit));
+        out.set("times", strings(times));
+        out.set("markVolts", e.format.levels.markVolts());
+        out.set("spaceVolts", e.format.levels.spaceVolts());
+        const frame::VoltGrid grid = frame::exerciseVoltGrid(e.format.levels);
+        out.set("bottomVolts", grid.bottom);
+        out.set("topVolts", grid.top);
+        out.set("stepVolts", grid.step);
+        val labels = val::array();
+        for (const frame::VoltLabel& label : grid.labels) {
+            val item = val::object();
+            item.set("at", label.volts);
+            item.set("text", label.text);
+            labels.call<void>("push", item);
+        }
+        out.set("voltLabels", labels);
+        std::vector<int> readMarks;
+        for (const frame::ReceiverSample& sample : e.receiver.frame.samples)
+            readMarks.push_back(sample.mark);
+        out.set("readingAt", typedArray(frame::receiverInstants(e)));
+        out.set("readingMark", typedArray(readMarks));
+        return out;
     }
 
 private:
@@ -370,6 +534,10 @@ EMSCRIPTEN_BINDINGS(quarnel_page) {
         .function("timeLabels", &Page::timeLabels)
         .function("scope", &Page::scope)
         .function("cursorReadings", &Page::cursorReadings)
+        .function("caption", &Page::caption)
+        .function("exercises", &Page::exercises)
+        .class_function("legend", &Page::legend)
+        .class_function("sheetWords", &Page::sheetWords)
         .function("file", &Page::file)
         .class_function("timeSteps", &Page::timeSteps)
         .class_function("voltsSteps", &Page::voltsSteps);
