@@ -32,6 +32,9 @@
   function refresh() {
     state = page.state();
     line = page.line();
+    line.verdicts = Array.from(line.verdictText, (text, i) => ({
+      text, right: line.verdictRight[i] === 1, first: line.verdictFirst[i], last: line.verdictLast[i],
+    }));
     showControls();
     showVerdicts();
     if (view.focused >= line.start.length) view.focused = -1;
@@ -189,11 +192,21 @@
   // ---- The line -----------------------------------------------------------------------------
 
   const svg = $('ligne');
+  // The drawing's size, kept as the browser reports it: read from the element during an edit,
+  // it would lay the whole page out (the verdict list just replaced) before the line is drawn.
+  const lineSize = { width: svg.clientWidth, height: svg.clientHeight };
+  new ResizeObserver(() => {
+    // Laid out already when the observer is told: reading the size here costs nothing.
+    if (svg.clientWidth === lineSize.width && svg.clientHeight === lineSize.height) return;
+    lineSize.width = svg.clientWidth;
+    lineSize.height = svg.clientHeight;
+    if (line) draw();
+  }).observe(svg);
 
   // Where the line is drawn: its place in the atelier's units, and their size in pixels.
   function geometry() {
     const scale = view.scale;
-    const width = svg.clientWidth / scale, height = svg.clientHeight / scale;
+    const width = lineSize.width / scale, height = lineSize.height / scale;
     const total = line.halfBits;
     const plotLeft = MARGIN + AXIS, plotRight = Math.max(plotLeft + 1, width - MARGIN);
     let shown = state.halfBitsShown;
@@ -811,7 +824,7 @@
       () => { $('etat').textContent = 'Lien : ' + location.href; });
   });
 
-  window.addEventListener('resize', () => { draw(); if (state.scope) drawScope(); });
+  window.addEventListener('resize', () => { if (state.scope) drawScope(); });
   window.addEventListener('hashchange', () => {
     if (location.hash.slice(1) === page.address()) return;
     // Another lesson: its line from the beginning.

@@ -31,11 +31,19 @@ template <typename T> val typedArray(const std::vector<T>& values) {
         .template call<val>("slice");
 }
 
+// One string across and split there: a call into the page per text cost more than the line's
+// whole working out (a name and a spoken name for each of 2 400 cells).
 val strings(const std::vector<std::string>& texts) {
-    val array = val::array();
-    for (const std::string& text : texts)
-        array.call<void>("push", text);
-    return array;
+    if (texts.empty())
+        return val::array();
+    constexpr char kSeparator = '\x1f'; // the unit separator: no text of the model holds it
+    std::string joined;
+    for (const std::string& text : texts) {
+        if (!joined.empty() || &text != &texts.front())
+            joined += kSeparator;
+        joined += text;
+    }
+    return val(joined).call<val>("split", std::string(1, kSeparator));
 }
 
 val labels(const std::vector<lesson::AxisLabel>& axis) {
@@ -234,16 +242,20 @@ public:
         out.set("readingMark", typedArray(read));
         out.set("readingFrame", typedArray(readingFrame));
         out.set("readingAsMeant", typedArray(asMeant));
-        val verdicts = val::array();
+        // As parallel arrays too: an object a verdict would cost the page five calls each.
+        std::vector<std::string> verdictTexts;
+        std::vector<int> verdictRight;
+        std::vector<double> verdictFirst, verdictLast;
         for (const lesson::Verdict& verdict : lesson_.verdicts()) {
-            val item = val::object();
-            item.set("text", verdict.text);
-            item.set("right", verdict.right);
-            item.set("first", verdict.firstHalfBits);
-            item.set("last", verdict.lastHalfBits);
-            verdicts.call<void>("push", item);
+            verdictTexts.push_back(verdict.text);
+            verdictRight.push_back(verdict.right);
+            verdictFirst.push_back(verdict.firstHalfBits);
+            verdictLast.push_back(verdict.lastHalfBits);
         }
-        out.set("verdicts", verdicts);
+        out.set("verdictText", strings(verdictTexts));
+        out.set("verdictRight", typedArray(verdictRight));
+        out.set("verdictFirst", typedArray(verdictFirst));
+        out.set("verdictLast", typedArray(verdictLast));
         out.set("summary", lesson_.verdictsLine());
         out.set("halfBits", double(lesson_.lineHalfBits()));
         out.set("frameHalfBits", double(frame::frameHalfBits(lesson_.request().format)));
