@@ -1,5 +1,6 @@
 #include "exercise_set.h"
 
+#include "hex_text.h"
 #include "line_reading.h"
 #include "line_timeline.h"
 #include "number_text.h"
@@ -408,15 +409,6 @@ std::vector<std::uint16_t> parseCharacters(const std::string& text) {
         if (std::find(values.begin(), values.end(), v) == values.end())
             values.push_back(static_cast<std::uint16_t>(v));
     };
-    const auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == '\\') {
@@ -426,8 +418,8 @@ std::vector<std::uint16_t> parseCharacters(const std::string& text) {
             const char e = text[i + 1];
             const char* simple = "rntx0\\";
             if (e == 'x') {
-                const int high = i + 2 < text.size() ? hex(text[i + 2]) : -1;
-                const int low = i + 3 < text.size() ? hex(text[i + 3]) : -1;
+                const int high = i + 2 < text.size() ? hexDigitValue(text[i + 2]) : -1;
+                const int low = i + 3 < text.size() ? hexDigitValue(text[i + 3]) : -1;
                 if (high < 0 || low < 0)
                     throw std::invalid_argument(
                         "« " + text.substr(i, std::min<std::size_t>(4, text.size() - i)) +

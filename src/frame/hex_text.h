@@ -19,4 +19,17 @@ inline std::string hexDigits(unsigned long value, int minDigits = 1) {
     return text;
 }
 
+// The value of one hexadecimal digit, either case; -1 for any other character. Every
+// hexadecimal text the programs read (escapes in an address, a sheet's characters) goes
+// through it.
+inline int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 } // namespace quarnel::frame

@@ -1,6 +1,7 @@
 #include "lesson_address.h"
 
 #include "french_number.h"
+#include "hex_text.h"
 #include "number_text.h"
 #include "option_words.h"
 
@@ -49,16 +50,6 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string unescaped(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -66,8 +57,8 @@ std::string unescaped(std::string_view text) {
             out += text[i];
             continue;
         }
-        const int high = i + 2 < text.size() ? hexDigit(text[i + 1]) : -1;
-        const int low = i + 2 < text.size() ? hexDigit(text[i + 2]) : -1;
+        const int high = i + 2 < text.size() ? frame::hexDigitValue(text[i + 1]) : -1;
+        const int low = i + 2 < text.size() ? frame::hexDigitValue(text[i + 2]) : -1;
         if (high < 0 || low < 0)
             throw BadLink("un caractère mal écrit (« %" + std::string(text.substr(i + 1, 2)) + " »)");
         out += static_cast<char>(high * 16 + low);
