@@ -106,7 +106,8 @@ private slots:
         if (::geteuid() != 0)
             QTest::newRow("a folder that refuses writing")
                 << "READ-ONLY" << true
-                << "le dossier « PLACE/quarnel » n'est pas accessible en écriture";
+                << "impossible d'écrire « PLACE/quarnel/quarnel-atelier.ini » : le dossier "
+                   "« PLACE/quarnel » n'est pas accessible en écriture";
     }
     void aSessionThatCannotBeSavedIsSaidBeforeClosing() {
         QFETCH(QString, config);
