@@ -34,15 +34,33 @@ def own_display():
     server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     display = f":{n}"
-    # Deadlines for a loaded machine: the suite runs other X servers and browsers beside it.
-    wait_until(lambda: subprocess.run(["xdpyinfo", "-display", display], capture_output=True)
-               .returncode == 0, "the X server", timeout=30)
-    manager = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=display),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_until(lambda: b"window id" in subprocess.run(
-        ["xprop", "-display", display, "-root", "_NET_SUPPORTING_WM_CHECK"],
-        capture_output=True).stdout, "the window manager", timeout=30)
-    return display, [manager, server]
+    started = [server]
+    try:
+        # Deadlines for a loaded machine: the suite runs other X servers and browsers beside it.
+        wait_until(lambda: subprocess.run(["xdpyinfo", "-display", display], capture_output=True)
+                   .returncode == 0, "the X server", timeout=30)
+        started.insert(0, subprocess.Popen(["openbox", "--sm-disable"],
+                                           env=dict(os.environ, DISPLAY=display),
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_until(lambda: b"window id" in subprocess.run(
+            ["xprop", "-display", display, "-root", "_NET_SUPPORTING_WM_CHECK"],
+            capture_output=True).stdout, "the window manager", timeout=30)
+    except AssertionError:
+        end(started)  # nothing left running when the test fails before it starts
+        raise
+    return display, started
+
+
+def end(processes):
+    """Ended, not killed: a server killed leaves its lock file, and the display number with it."""
+    for process in processes:
+        if process is not None and process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
 
 
 def x(*args):
@@ -150,15 +168,7 @@ try:
     all_tall(again, ["Start"], "after a restart")
     quit_program(program)
 finally:
-    # Ended, not killed: a server killed leaves its lock file, and the display number with it.
-    for process in [program, *servers]:
-        if process is not None and process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+    end([program, *servers])
     shutil.rmtree(config, ignore_errors=True)
 
 for failure in failures:
