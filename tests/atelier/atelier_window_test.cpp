@@ -52,13 +52,6 @@ class AtelierWindowTest : public QObject {
 
     std::unique_ptr<AtelierWindow> window;
 
-    // The text typed over the field that has the focus when the window opens.
-    void typeText(const QString& text) {
-        QCOMPARE(focused()->accessibleName(), QStringLiteral("Texte"));
-        press(Qt::Key_A, Qt::ControlModifier);
-        type(text);
-    }
-
 private slots:
     void init() {
         window = std::make_unique<AtelierWindow>();

@@ -61,12 +61,6 @@ class PresentationTest : public QObject {
 
     std::unique_ptr<AtelierWindow> window;
 
-    void typeText(const QString& text) {
-        QCOMPARE(focused()->accessibleName(), QStringLiteral("Texte"));
-        press(Qt::Key_A, Qt::ControlModifier);
-        type(text);
-    }
-
 private slots:
     void init() {
         window = std::make_unique<AtelierWindow>();

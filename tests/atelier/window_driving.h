@@ -66,6 +66,13 @@ inline void type(const QString& text) {
     }
 }
 
+// The text typed over the field that has the focus when the window opens.
+inline void typeText(const QString& text) {
+    QCOMPARE(focused()->accessibleName(), QStringLiteral("Texte"));
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(text);
+}
+
 // Alt and the label's underlined letter, as a keyboard user reaches a control.
 inline QWidget* reach(char mnemonic) {
     press(Qt::Key(QChar::fromLatin1(mnemonic).toUpper().unicode()), Qt::AltModifier);
