@@ -142,7 +142,13 @@ def wait_until(condition, what, timeout=20.0):
 def active_window_after(previous, first):
     """The active window when it is the one keys are meant for: `previous` for the first step,
     a new one (the dialog the step before opened) after that; None otherwise."""
-    active = run("xdotool", "getactivewindow").strip()
+    # While focus moves to a new window the window manager says for a moment that none is
+    # active, and xdotool fails: that is "not yet".
+    result = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True,
+                            timeout=20)
+    if result.returncode != 0:
+        return None
+    active = result.stdout.strip()
     return active if (active == previous) == first else None
 
 

@@ -70,7 +70,9 @@ def main():
         # the press has been dealt with, and no second window may have come of it.
         activate(main_window)
         xdotool("key", "--clearmodifiers", "alt+a")
-        wait_until(lambda: xdotool("getactivewindow") == help_window, "Aide to raise the help window")
+        # While focus moves, no window is active for a moment and xdotool fails: "not yet".
+        wait_until(lambda: xdotool("getactivewindow", check=False) == help_window,
+                   "Aide to raise the help window")
         assert visible_windows("^aide$") == [help_window], "Aide twice opened a second window"
 
         # Somewhere the window manager would not choose by itself.
