@@ -69,7 +69,8 @@ async function lesson(browser, base, origin) {
   await page.keyboard.type('Oui');
   await until(page, () => document.querySelectorAll('#verdicts li').length === 3, undefined, 'three verdicts');
   check(JSON.stringify(await verdictTexts(page)) === JSON.stringify(verdicts(['Oui'])), `${origin} typed text: verdicts as the command's`);
-  check((await page.evaluate(() => location.hash)).includes('texte=Oui'), `${origin} typed text in the address`);
+  // The address follows once the typing pauses.
+  await until(page, () => location.hash.includes('texte=Oui'), undefined, 'the typed text in the address');
 
   // A click on b4 of the first frame flips it: the command with --inverser 4 --trame 1 agrees.
   const b4 = await page.$('rect.cellule[aria-label^="trame 1, b4 :"]');
@@ -106,6 +107,19 @@ async function lesson(browser, base, origin) {
   await until(page, () => document.getElementById('ecart').value === '6.00', undefined, 'mismatch shown');
   check(JSON.stringify(await verdictTexts(page)) === JSON.stringify(verdicts(['--ecart', '6', 'Bonjour'])), `${origin} slider at +6 %: verdicts as --ecart 6`);
   check((await page.textContent('#tolerance')) === execFileSync(trame, ['--tolerance']).toString().trim(), `${origin} tolerance sentence as --tolerance`);
+
+  // A text longer than the list's bundles of 50 lines, edited at its end across a bundle's
+  // edge and then at its beginning: the list stays the command's.
+  const long = 'abcdefghij'.repeat(5) + 'k';
+  await open('texte=' + long);
+  await page.focus('#texte');
+  await page.keyboard.press('End');
+  for (const [keys, text] of [[['Backspace', 'Backspace'], long.slice(0, 49)], [['y', 'z'], long.slice(0, 49) + 'yz'],
+    [['Control+Home', 'Z'], 'Z' + long.slice(0, 49) + 'yz']]) {
+    for (const key of keys) await page.keyboard.press(key);
+    await until(page, (n) => document.querySelectorAll('#verdicts li').length === n, text.length, `${text.length} verdicts`);
+    check(JSON.stringify(await verdictTexts(page)) === JSON.stringify(verdicts([text])), `${origin} ${keys.join('+')} in a long text: verdicts as the command's`);
+  }
 
   // A rate typed wrong is refused with the atelier's words and the rate kept.
   await page.fill('#debit', '96OO');

@@ -42,8 +42,21 @@
     showSummary();
     draw();
     if (state.scope) drawScope();
+    keepAddress();
+  }
+
+  // The address follows the lesson once the edits pause: written at each key it cost more than
+  // drawing the line. Copying the link or leaving the page writes it at once.
+  let addressTimer = 0;
+  function keepAddress() {
+    clearTimeout(addressTimer);
+    addressTimer = setTimeout(writeAddress, 250);
+  }
+  function writeAddress() {
+    clearTimeout(addressTimer);
     history.replaceState(null, '', '#' + page.address());
   }
+  window.addEventListener('pagehide', writeAddress);
 
   // An edit of the lesson, kept for Ctrl+Z.
   function edit(change) {
@@ -66,7 +79,7 @@
   function keepView() {
     page.setView(state.halfBitsShown, state.firstHalfBit, view.presentation);
     state = page.state();
-    history.replaceState(null, '', '#' + page.address());
+    keepAddress();
   }
 
   // ---- The controls -----------------------------------------------------------------------
@@ -112,12 +125,48 @@
     showScreenTabs();
   }
 
+  // In bundles that the browser leaves unlaid while out of sight: one watch per bundle rather
+  // than per line, whose thousands of watches each frame would slow playing a long text. The
+  // lines from the first verdict that changed are made again, no more: a key typed at the
+  // text's end changes the last line.
+  const VERDICTS_PER_BUNDLE = 50;
+  let listed = [];
   function showVerdicts() {
+    const verdicts = line.verdicts;
+    let same = 0;
+    while (same < listed.length && same < verdicts.length &&
+           listed[same].text === verdicts[same].text && listed[same].right === verdicts[same].right) ++same;
+    const unchanged = same === listed.length && same === verdicts.length;
+    listed = verdicts;
+    if (unchanged) return;
     const list = $('verdicts');
+    const bundles = list.children;
+    const kept = Math.floor(same / VERDICTS_PER_BUNDLE);
+    while (bundles.length > kept + 1 || (bundles.length > kept && same % VERDICTS_PER_BUNDLE === 0)) list.lastElementChild.remove();
+    let n = same;
+    if (bundles.length > kept) {
+      const bundle = bundles[kept];
+      while (bundle.children.length > same % VERDICTS_PER_BUNDLE) bundle.lastElementChild.remove();
+      const items = [];
+      for (; n < verdicts.length && n % VERDICTS_PER_BUNDLE; ++n) items.push(verdictItem(verdicts[n]));
+      bundle.insertAdjacentHTML('beforeend', items.join(''));
+      bundle.style.containIntrinsicSize = bundleSize(bundle.children.length);
+    }
     const items = [];
-    for (const verdict of line.verdicts)
-      items.push(`<li class="${verdict.right ? 'juste' : 'faux'}">${verdict.right ? '✓' : '✗'} ${escapeXml(verdict.text)}</li>`);
-    list.innerHTML = items.join('');
+    for (; n < verdicts.length; n += VERDICTS_PER_BUNDLE) {
+      const count = Math.min(VERDICTS_PER_BUNDLE, verdicts.length - n);
+      items.push(`<div class="paquet" role="none" style="contain-intrinsic-size: ${bundleSize(count)}">`);
+      for (let k = n; k < n + count; ++k) items.push(verdictItem(verdicts[k]));
+      items.push('</div>');
+    }
+    list.insertAdjacentHTML('beforeend', items.join(''));
+  }
+
+  // A bundle's height before it is first laid out, about a line a verdict.
+  const bundleSize = (count) => `auto ${(count * 1.45).toFixed(2)}em`;
+
+  function verdictItem(verdict) {
+    return `<li class="${verdict.right ? 'juste' : 'faux'}">${verdict.right ? '✓' : '✗'} ${escapeXml(verdict.text)}</li>`;
   }
 
   // The current bit's role and value, large under the line.
@@ -244,10 +293,24 @@
 
   // The first of the texts that fits in `width` units at `size`, none when none does: a label
   // is shortened or left out rather than run into its neighbours or past the view's edge.
+  // Widths are kept: the same few labels come back at every edit, and each change of the
+  // canvas's font has the browser work out the page's style.
   const measure = document.createElement('canvas').getContext('2d');
+  const widths = new Map();
+  function textWidth(font, text) {
+    const key = font + '\n' + text;
+    let width = widths.get(key);
+    if (width === undefined) {
+      if (widths.size > 20000) widths.clear();
+      measure.font = font;
+      width = measure.measureText(text).width;
+      widths.set(key, width);
+    }
+    return width;
+  }
   function fitting(size, width, texts, bold = false) {
-    measure.font = `${bold ? 'bold ' : ''}${size}px ${FONT}`;
-    return texts.find((t) => t && measure.measureText(t).width + 2 * LABEL_GAP <= width) || '';
+    const font = `${bold ? 'bold ' : ''}${size}px ${FONT}`;
+    return texts.find((t) => t && textWidth(font, t) + 2 * LABEL_GAP <= width) || '';
   }
 
   function text(x, y, content, size, attributes = '') {
@@ -274,23 +337,27 @@
     }
     out.push(`<rect x="${left}" y="${g.plotTop}" width="${right - left}" height="${g.plotHeight}" fill="none" stroke="#000" stroke-width="0.8"/>`);
 
-    const { start, length, role, mark, altered, names } = line;
+    const { start, length, role, mark, altered } = line;
     const dense = 2 * g.perHalfBit < VALUE_WIDTH;
     const firstCell = Math.max(0, firstAfter(start, g.first) - 1);
     const yMark = levelY(g, line.markVolts), ySpace = levelY(g, line.spaceVolts);
     let curve = '';
     const cells = [];
-    const columns = new Map(); // dense: the lowest and highest level in each pixel column
+    // Dense: the highest and lowest level in each pixel column, and whether a flip is in it.
+    const columnCount = dense ? Math.ceil(g.width * g.scale) + 2 : 0;
+    const columnTop = new Float64Array(columnCount).fill(Infinity);
+    const columnBottom = new Float64Array(columnCount).fill(-Infinity);
+    const columnAltered = new Uint8Array(columnCount);
     for (let i = firstCell; i < start.length && start[i] < g.end; ++i) {
       const a = Math.max(start[i], g.first), b = Math.min(start[i] + length[i], g.end);
       if (b <= a) continue;
       const x0 = g.xAt(a), x1 = g.xAt(b), y = mark[i] ? yMark : ySpace;
       if (dense) {
-        for (let c = Math.floor(Math.min(x0, x1) * g.scale); c <= Math.floor(Math.max(x0, x1) * g.scale); ++c) {
-          const column = columns.get(c) || { top: y, bottom: y, altered: false };
-          column.top = Math.min(column.top, y); column.bottom = Math.max(column.bottom, y);
-          column.altered = column.altered || altered[i] === 1;
-          columns.set(c, column);
+        const last = Math.min(Math.floor(Math.max(x0, x1) * g.scale), columnCount - 1);
+        for (let c = Math.max(Math.floor(Math.min(x0, x1) * g.scale), 0); c <= last; ++c) {
+          if (y < columnTop[c]) columnTop[c] = y;
+          if (y > columnBottom[c]) columnBottom[c] = y;
+          columnAltered[c] |= altered[i];
         }
         continue;
       }
@@ -299,19 +366,21 @@
       const flippable = role[i] === ROLE.data || role[i] === ROLE.parity || role[i] === ROLE.stop;
       const fill = altered[i] ? '#ffdcdc' : role[i] === ROLE.idle && !mark[i] ? '#f0f0f0' : FILL[role[i]];
       const value = mark[i] ? '1' : '0';
-      cells.push(`<rect id="cellule-${i}" class="cellule" data-cell="${i}" x="${x}" y="${cellTop}" width="${w}" height="${CELL}" fill="${fill}" stroke="${w >= BOUNDARY_WIDTH ? '#969696' : 'none'}" stroke-width="0.6" role="${flippable ? 'button' : 'img'}" aria-label="${escapeXml(line.spoken[i])}"/>`);
+      cells.push(`<rect id="cellule-${i}" class="cellule" data-cell="${i}" x="${x}" y="${cellTop}" width="${w}" height="${CELL}" fill="${fill}" stroke="${w >= BOUNDARY_WIDTH ? '#969696' : 'none'}" stroke-width="0.6" role="${flippable ? 'button' : 'img'}" aria-label="${escapeXml(page.spokenName(i))}"/>`);
       if (w < BOUNDARY_WIDTH) continue;
       cells.push(`<line x1="${x0}" x2="${x0}" y1="${g.plotTop}" y2="${g.plotBottom}" stroke="#969696" stroke-width="0.4" stroke-dasharray="2 2"/>`);
-      if (w >= NAME_WIDTH && fitting(8, w, [names[i]])) cells.push(text(x + w / 2, cellTop + 10, names[i], 8, 'pointer-events="none"'));
+      const name = w >= NAME_WIDTH ? page.cellName(i) : '';
+      if (fitting(8, w, [name])) cells.push(text(x + w / 2, cellTop + 10, name, 8, 'pointer-events="none"'));
       if (w >= VALUE_WIDTH) cells.push(text(x + w / 2, cellTop + 24, value, 10, `font-weight="bold" pointer-events="none" fill="${altered[i] ? '#c80000' : '#000'}"`));
     }
     out.push(...cells);
     if (dense) {
       out.push(`<rect x="${left}" y="${cellTop}" width="${right - left}" height="${CELL}" fill="#fff" stroke="#969696" stroke-width="0.6"/>`);
-      for (const [c, column] of columns) {
+      for (let c = 0; c < columnCount; ++c) {
+        if (columnTop[c] > columnBottom[c]) continue;
         const x = c / g.scale;
-        curve += `M${x.toFixed(2)},${(column.top - 0.8).toFixed(2)}V${(column.bottom + 0.8).toFixed(2)}`;
-        if (column.altered) out.push(`<line x1="${x}" x2="${x}" y1="${cellTop}" y2="${cellTop + CELL}" stroke="#c80000"/>`);
+        curve += `M${x.toFixed(2)},${(columnTop[c] - 0.8).toFixed(2)}V${(columnBottom[c] + 0.8).toFixed(2)}`;
+        if (columnAltered[c]) out.push(`<line x1="${x}" x2="${x}" y1="${cellTop}" y2="${cellTop + CELL}" stroke="#c80000"/>`);
       }
       out.push(`<path d="${curve}" stroke="#0000c8" stroke-width="${1 / g.scale}" fill="none"/>`);
     } else {
@@ -319,13 +388,12 @@
     }
     drawReceiver(g, out, cellTop + CELL, yMark, ySpace, dense, left, right);
     drawFrameLabels(g, out);
-    drawCursor(g, out, yMark, ySpace);
-    out.push('</g>');
+    out.push(`</g><g id="marques" transform="scale(${g.scale})"></g>`);
     svg.innerHTML = out.join('');
     const scroll = $('defilement');
     scroll.max = Math.max(0, line.halfBits - g.shown);
     scroll.value = g.first;
-    svg.setAttribute('aria-activedescendant', view.focused >= 0 && $('cellule-' + view.focused) ? 'cellule-' + view.focused : '');
+    drawMarks(g);
   }
 
   function drawReceiver(g, out, top, yMark, ySpace, dense, left, right) {
@@ -372,15 +440,24 @@
     }
   }
 
+  // What moves while the line stays: the focused cell's frame, the playing cursor and the
+  // readings it has passed. Stepping and playing redraw only these, over the line as drawn.
+  function drawMarks(g = geometry()) {
+    const marks = $('marques');
+    if (!marks) return;
+    const out = [];
+    drawCursor(g, out, levelY(g, line.markVolts), levelY(g, line.spaceVolts));
+    marks.innerHTML = out.join('');
+    svg.setAttribute('aria-activedescendant', view.focused >= 0 && $('cellule-' + view.focused) ? 'cellule-' + view.focused : '');
+  }
+
   function drawCursor(g, out, yMark, ySpace) {
     if (view.focused >= 0) {
-      const cell = $('cellule-' + view.focused);
       const a = Math.max(line.start[view.focused], g.first), b = Math.min(line.start[view.focused] + line.length[view.focused], g.end);
       if (b > a) {
         const x = Math.min(g.xAt(a), g.xAt(b)), w = Math.abs(g.xAt(b) - g.xAt(a));
         out.push(`<rect x="${x + 1}" y="${g.plotBottom + TIME + 1}" width="${Math.max(0, w - 2)}" height="${CELL - 2}" fill="none" stroke="#005ac8" stroke-width="2" pointer-events="none"/>`);
       }
-      void cell;
     }
     if (!view.playing && view.cursor <= 0) return;
     const x = g.xAt(view.cursor);
@@ -437,9 +514,9 @@
     view.focused = cell;
     const start = line.start[cell], end = start + line.length[cell];
     if (view.cursor < start || view.cursor >= end) view.cursor = start;
-    if (!scrollToCell(cell)) draw();
+    if (!scrollToCell(cell)) drawMarks();
     showCaption();
-    if (announce) $('etat').textContent = line.spoken[cell];
+    if (announce) $('etat').textContent = page.spokenName(cell);
   }
 
   function flip(cell) {
@@ -457,7 +534,7 @@
       view.lastStep = performance.now();
       requestAnimationFrame(step);
     }
-    draw();
+    drawMarks();
   }
 
   function step(now) {
@@ -474,17 +551,18 @@
   function moveCursor(halfBits) {
     view.cursor = Math.min(Math.max(halfBits, 0), line.halfBits);
     const cell = Math.max(0, firstAfter(line.start, view.cursor) - 1);
+    let scrolled = false;
     if (cell !== view.focused) {
       view.focused = cell;
-      scrollToCell(cell);
+      scrolled = scrollToCell(cell);
     }
     const g = geometry();
     const margin = g.shown / 10;
     if (view.cursor > g.first + g.shown - margin || view.cursor < g.first) setView(g.shown, view.cursor - margin);
-    else draw();
+    else if (!scrolled) drawMarks(g);
     if (cell !== view.lastAnnounced) {
       view.lastAnnounced = cell;
-      $('etat').textContent = line.spoken[cell];
+      $('etat').textContent = page.spokenName(cell);
       showCaption();
     }
   }
@@ -819,6 +897,7 @@
   });
   $('imprimer').addEventListener('click', () => window.print());
   $('lien').addEventListener('click', () => {
+    writeAddress();
     const copied = navigator.clipboard ? navigator.clipboard.writeText(location.href) : Promise.reject();
     copied.then(() => { $('etat').textContent = 'Lien copié : ' + location.href; },
       () => { $('etat').textContent = 'Lien : ' + location.href; });
@@ -864,8 +943,7 @@
     out.push(`<rect x="${AXIS_WIDTH}" y="0" width="${width}" height="${plotHeight}" fill="none" stroke="#000" stroke-width="0.8"/>`);
     // The microseconds at the bit boundaries, as many as fit side by side.
     const bits = e.halfBits / 2;
-    measure.font = `8px ${FONT}`;
-    const every = Math.ceil((measure.measureText(e.times[bits]).width + 4) / (xAt(2) - xAt(0)));
+    const every = Math.ceil((textWidth(`8px ${FONT}`, e.times[bits]) + 4) / (xAt(2) - xAt(0)));
     for (let k = 0; k <= bits; k += every) out.push(text(xAt(2 * k), plotHeight + 9, e.times[k], 8, 'text-anchor="middle"'));
     let curve = '';
     for (let i = 0; i < e.start.length; ++i) {

@@ -32,7 +32,7 @@ template <typename T> val typedArray(const std::vector<T>& values) {
 }
 
 // One string across and split there: a call into the page per text cost more than the line's
-// whole working out (a name and a spoken name for each of 2 400 cells).
+// whole working out (a verdict for each of 200 frames).
 val strings(const std::vector<std::string>& texts) {
     if (texts.empty())
         return val::array();
@@ -213,16 +213,6 @@ public:
         out.set("mark", typedArray(mark));
         out.set("altered", typedArray(altered));
         out.set("frame", typedArray(frameOf));
-        std::vector<std::string> names;
-        names.reserve(cells.size());
-        for (const frame::PlacedBit& placed : cells)
-            names.push_back(frame::bitName(placed.bit));
-        out.set("names", strings(names));
-        std::vector<std::string> spoken;
-        spoken.reserve(cells.size());
-        for (const frame::PlacedBit& placed : cells)
-            spoken.push_back(frame::cellSpokenName(placed));
-        out.set("spoken", strings(spoken));
         out.set("labels", strings(lesson_.frameLabels()));
         std::vector<double> spans;
         for (const auto& [first, last] : lesson_.frameSpans()) {
@@ -271,6 +261,19 @@ public:
         out.set("toleranceLow", low);
         out.set("toleranceHigh", high);
         return out;
+    }
+
+    // A cell's name as drawn in it, and as a screen reader says it: asked for the cells drawn,
+    // not the whole line's thousands at each edit.
+    std::string cellName(int cell) const {
+        const auto& cells = lesson_.cells();
+        return cell >= 0 && std::size_t(cell) < cells.size() ? frame::bitName(cells[cell].bit)
+                                                              : std::string();
+    }
+    std::string spokenName(int cell) const {
+        const auto& cells = lesson_.cells();
+        return cell >= 0 && std::size_t(cell) < cells.size() ? frame::cellSpokenName(cells[cell])
+                                                              : std::string();
     }
 
     // The words under the line for a cell (-1: none chosen).
@@ -547,6 +550,8 @@ EMSCRIPTEN_BINDINGS(quarnel_page) {
         .function("scope", &Page::scope)
         .function("cursorReadings", &Page::cursorReadings)
         .function("caption", &Page::caption)
+        .function("cellName", &Page::cellName)
+        .function("spokenName", &Page::spokenName)
         .function("exercises", &Page::exercises)
         .class_function("legend", &Page::legend)
         .class_function("sheetWords", &Page::sheetWords)
