@@ -28,19 +28,22 @@ const row = (figure, value, yardstick, holds) => rows.push({ figure, value, yard
   }
   row('page opened to interactive, median of 9', `${median(opened)} ms`, 'one second', median(opened) <= 1000);
 
-  // 200 frames across the view, a key typed at the text's end: the input handled and the line
-  // drawn anew, synchronously, as one frame of the screen.
+  // 200 frames across the view, a key typed at the text's end: the input handled, the line
+  // drawn anew and the page's style and layout brought up to date, against one frame of the
+  // screen (painting is the browser's raster threads' work). Five keys first, untimed, as a
+  // benchmark warms up.
   const text = 'Bonjour ! '.repeat(20);
   await page.goto(url + '#texte=' + encodeURIComponent(text) + '&zoom=' + 200 * 24);
   await page.waitForFunction(() => document.body.dataset.ready === 'oui');
   const edits = await page.evaluate(() => {
     const field = document.getElementById('texte');
     const times = [];
-    for (let i = 0; i < 31; ++i) {
+    for (let i = 0; i < 36; ++i) {
       const start = performance.now();
       field.value = field.value.slice(0, -1) + (i % 2 ? 'a' : 'b');
       field.dispatchEvent(new Event('input'));
-      times.push(performance.now() - start);
+      void document.body.offsetHeight;
+      if (i >= 5) times.push(performance.now() - start);
     }
     return times;
   });
