@@ -28,26 +28,28 @@ const row = (figure, value, yardstick, holds) => rows.push({ figure, value, yard
   }
   row('page opened to interactive, median of 9', `${median(opened)} ms`, 'one second', median(opened) <= 1000);
 
-  // 200 frames across the view, a key typed at the text's end: the input handled, the line
-  // drawn anew and the page's style and layout brought up to date, against one frame of the
-  // screen (painting is the browser's raster threads' work). Five keys first, untimed, as a
-  // benchmark warms up.
+  // 200 frames across the view, a key typed at the text's end, to the end of its repaint: each
+  // key is typed at the start of a screen frame, and timed to the first task after that frame,
+  // which runs once the page's style, layout and painting for it are done (rasterising is the
+  // browser's other threads' work). Five keys first, untimed, as a benchmark warms up.
   const text = 'Bonjour ! '.repeat(20);
   await page.goto(url + '#texte=' + encodeURIComponent(text) + '&zoom=' + 200 * 24);
   await page.waitForFunction(() => document.body.dataset.ready === 'oui');
-  const edits = await page.evaluate(() => {
+  const edits = await page.evaluate(async () => {
     const field = document.getElementById('texte');
     const times = [];
     for (let i = 0; i < 36; ++i) {
-      const start = performance.now();
-      field.value = field.value.slice(0, -1) + (i % 2 ? 'a' : 'b');
-      field.dispatchEvent(new Event('input'));
-      void document.body.offsetHeight;
-      if (i >= 5) times.push(performance.now() - start);
+      const time = await new Promise((resolve) => requestAnimationFrame(() => {
+        const start = performance.now();
+        field.value = field.value.slice(0, -1) + (i % 2 ? 'a' : 'b');
+        field.dispatchEvent(new Event('input'));
+        setTimeout(() => resolve(performance.now() - start), 0);
+      }));
+      if (i >= 5) times.push(time);
     }
     return times;
   });
-  row('a key typed into "Texte", 200 frames in view, median / worst', `${median(edits).toFixed(2)} / ${Math.max(...edits).toFixed(2)} ms`,
+  row('a key typed into "Texte", 200 frames in view, to end of repaint, median / worst', `${median(edits).toFixed(2)} / ${Math.max(...edits).toFixed(2)} ms`,
     'one 60 Hz frame, 16.7 ms', Math.max(...edits) <= 16.7);
 
   // Playing 10 000 characters at 10 bits a second, for three seconds.
