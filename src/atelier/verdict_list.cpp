@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -146,6 +147,10 @@ void VerdictList::keyPressEvent(QKeyEvent* event) {
 }
 
 void VerdictList::resizeEvent(QResizeEvent* event) {
+    // The lines' heights follow the width alone: a new height is the scroll bars' business, and
+    // laying every line out again for it paints the list twice as the window opens.
+    if (event->size().width() == event->oldSize().width())
+        return QAbstractItemView::resizeEvent(event);
     QListView::resizeEvent(event);
     // Another width wraps the lines otherwise.
     scheduleDelayedItemsLayout();
