@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace quarnel::atelier {
@@ -26,8 +27,9 @@ namespace {
 constexpr double kGap = 14;    // between two entries, in the font's pixels at scale 1
 constexpr double kPadding = 6; // between a swatch and its words
 
-// The mark as the line shows it, small, in a box of the text's height.
-void drawSwatch(QPainter& painter, LegendMark mark, const QRectF& box) {
+// The mark as the line shows it, small, in a box of the text's height; its digits in the
+// line's own fonts at the text's scale, which the line has already loaded.
+void drawSwatch(QPainter& painter, LegendMark mark, const QRectF& box, double scale) {
     const QPointF centre = box.center();
     const double h = box.height();
     painter.save();
@@ -37,9 +39,9 @@ void drawSwatch(QPainter& painter, LegendMark mark, const QRectF& box) {
         painter.setBrush(fill);
         painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
     };
-    const auto digit = [&](const QColor& colour, const QString& text) {
-        QFont font = painter.font();
-        font.setBold(true);
+    const auto digit = [&](const QColor& colour, const QString& text, int size) {
+        QFont font = document::pageFont(size, true);
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(size * scale))));
         painter.setFont(font);
         painter.setPen(colour);
         painter.drawText(box, Qt::AlignCenter, text);
@@ -53,14 +55,14 @@ void drawSwatch(QPainter& painter, LegendMark mark, const QRectF& box) {
         painter.drawEllipse(centre, h / 6, h / 6);
         break;
     case LegendMark::ReadRight:
-        digit(document::kReceiverMark, QStringLiteral("1"));
+        digit(document::kReceiverMark, QStringLiteral("1"), document::kReadingFontSize);
         break;
     case LegendMark::ReadWrong:
-        digit(document::kWrong, QStringLiteral("0"));
+        digit(document::kWrong, QStringLiteral("0"), document::kReadingFontSize);
         break;
     case LegendMark::FlippedBit:
         cell(document::kAlteredFill);
-        digit(document::kWrong, QStringLiteral("1"));
+        digit(document::kWrong, QStringLiteral("1"), document::kValueFontSize);
         break;
     case LegendMark::StartStopCell:
         cell(document::kStartStopFill);
@@ -171,7 +173,7 @@ void LegendBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(legendFont());
     for (const Item& item : layOut(width())) {
-        drawSwatch(painter, item.mark, item.swatch);
+        drawSwatch(painter, item.mark, item.swatch, scale_);
         painter.setPen(palette().color(QPalette::WindowText));
         painter.setFont(legendFont());
         painter.drawText(item.text, Qt::AlignLeft | Qt::AlignVCenter, item.words);

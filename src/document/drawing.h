@@ -31,6 +31,9 @@ inline const QColor kThreshold(230, 120, 0);
 
 // DejaVu Sans at a size in points: the font every page of the command is set in.
 QFont pageFont(int size, bool bold = false);
+// The line's bold digits: a cell's value, and the level the receiver read under it.
+constexpr int kValueFontSize = 10;
+constexpr int kReadingFontSize = 8;
 
 // Throws OutputError when no font installed can draw the pages' text: a PDF or a PNG drawn so
 // would hold empty boxes where the words go (an SVG leaves its text to the program that opens

@@ -252,7 +252,7 @@ void LineStrip::render(QPainter& painter, const StripPlace& place) const {
     bool first = true;
     const QFont nameFont = pageFont(kNameFontSize);
     const QFontMetricsF nameMetrics(nameFont);
-    const QFont valueFont = pageFont(10, true);
+    const QFont valueFont = pageFont(kValueFontSize, true);
     const auto [firstCell, endCell] = cellsBetween(place.startHalfBits, place.endHalfBits);
     for (std::size_t i = firstCell; i < endCell; ++i) {
         const frame::PlacedBit& placed = content_.cells[i];
@@ -463,7 +463,7 @@ void LineStrip::renderReceiver(
     // Zoomed out, the readings would blot each other: a frame read wrong keeps a red stroke.
     const bool dense = 2 * place.pointsPerHalfBit < kValueWidth;
     // The levels read need a bit's width each to stand apart.
-    painter.setFont(pageFont(8, true));
+    painter.setFont(pageFont(kReadingFontSize, true));
     const bool levelsShown =
         2 * place.pointsPerHalfBit >=
         QFontMetricsF(painter.font()).horizontalAdvance(QStringLiteral("0")) + 2 * kLabelGap;

@@ -14,7 +14,7 @@ void drawReceiverReading(QPainter& painter, double x, double curveY, double band
     painter.drawEllipse(QPointF(x, curveY), 2.2, 2.2);
     painter.setBrush(Qt::NoBrush);
     if (withLevel) {
-        painter.setFont(pageFont(8, true));
+        painter.setFont(pageFont(kReadingFontSize, true));
         painter.drawText(QRectF(x - 8, bandTop + 1, 16, bandHeight - 2), Qt::AlignCenter,
                          mark ? QStringLiteral("1") : QStringLiteral("0"));
     }
