@@ -31,20 +31,29 @@ def own_display():
     n = 140
     while os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
         n += 1
-    server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # -noreset: without it the server resets when its last client leaves, and the window
+    # manager, connecting just after the check below has left, can find it resetting.
+    server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                               "-noreset"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     display = f":{n}"
     started = [server]
     try:
         # Deadlines for a loaded machine: the suite runs other X servers and browsers beside it.
         wait_until(lambda: subprocess.run(["xdpyinfo", "-display", display], capture_output=True)
                    .returncode == 0, "the X server", timeout=30)
-        started.insert(0, subprocess.Popen(["openbox", "--sm-disable"],
-                                           env=dict(os.environ, DISPLAY=display),
-                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        wait_until(lambda: b"window id" in subprocess.run(
-            ["xprop", "-display", display, "-root", "_NET_SUPPORTING_WM_CHECK"],
-            capture_output=True).stdout, "the window manager", timeout=30)
+        said = tempfile.TemporaryFile()
+        manager = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=display),
+                                   stdout=subprocess.DEVNULL, stderr=said)
+        started.insert(0, manager)
+
+        def managing():
+            if manager.poll() is not None:
+                said.seek(0)
+                raise AssertionError(f"openbox ended: {said.read().decode().strip()}")
+            return b"window id" in subprocess.run(
+                ["xprop", "-display", display, "-root", "_NET_SUPPORTING_WM_CHECK"],
+                capture_output=True).stdout
+        wait_until(managing, "the window manager", timeout=30)
     except AssertionError:
         end(started)  # nothing left running when the test fails before it starts
         raise
