@@ -57,7 +57,10 @@ async function lesson(browser, base, origin) {
   });
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
+  // A page loaded afresh each time: a new address that differs by its hash alone is no new load
+  // (that path, a link followed in the same tab, has a case of its own below).
   const open = async (hash) => {
+    await page.goto('about:blank');
     await page.goto(base + (hash ? '#' + hash : ''));
     await until(page, () => document.body.dataset.ready === 'oui', undefined, 'page ready');
   };
@@ -129,6 +132,23 @@ async function lesson(browser, base, origin) {
   await open('texte=Bonjour&debit=9600&donnees=7&parite=impaire&stop=2&ecart=-3&inverser=2:1');
   check(JSON.stringify(await verdictTexts(page)) === JSON.stringify(verdicts(['--debit', '9600', '--donnees', '7', '--parite', 'impaire', '--stop', '2', '--ecart', '-3', '--inverser', '1', '--trame', '2', 'Bonjour'])),
     `${origin} a shared link gives the command's verdicts`);
+  // A link followed in the same tab: the page takes it even where the address of the text
+  // typed just before is written between the link and the page's turn to read it (the page
+  // writes an edit's address once the typing pauses). The address then stays the link's.
+  await page.focus('#texte');
+  await page.keyboard.press('End');
+  await page.keyboard.press('x');
+  await until(page, () => decodeURIComponent(location.hash).includes('Bonjourx'), undefined, 'the typed text in the address');
+  await page.evaluate(() => {
+    const typed = location.hash;
+    location.hash = 'texte=Non&ecart=6';
+    history.replaceState(null, '', typed);
+  });
+  await until(page, (n) => document.querySelectorAll('#verdicts li').length === n, 3, 'the link\'s three verdicts');
+  check(JSON.stringify(await verdictTexts(page)) === JSON.stringify(verdicts(['--ecart', '6', 'Non'])), `${origin} a link followed in the tab gives its verdicts`);
+  const address = decodeURIComponent(await page.evaluate(() => location.hash));
+  check(address.includes('texte=Non') && address.includes('ecart=6'), `${origin} the address is the link's: ${address}`);
+
   await open('texte=A&parite=paires');
   check((await page.textContent('#message-page')).startsWith('Ce lien ne se lit pas'), `${origin} bad link says so`);
   check((await verdictTexts(page)).length === 7, `${origin} bad link gives the default lesson`);

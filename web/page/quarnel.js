@@ -904,14 +904,19 @@
   });
 
   window.addEventListener('resize', () => { if (state.scope) drawScope(); });
-  window.addEventListener('hashchange', () => {
-    if (location.hash.slice(1) === page.address()) return;
+  window.addEventListener('hashchange', (e) => {
+    // The address the user went to, as the event says it: an address written meanwhile for
+    // the lesson being left (see keepAddress) must neither hide it nor come after it.
+    clearTimeout(addressTimer);
+    const hash = new URL(e.newURL).hash;
+    if (hash.slice(1) === page.address()) return;
     // Another lesson: its line from the beginning.
     view.focused = -1;
     view.cursor = 0;
     setPlaying(false);
-    $('message-page').textContent = page.load(location.hash);
+    $('message-page').textContent = page.load(hash);
     refresh();
+    writeAddress();
   });
 
   // ---- Exercise sheets -------------------------------------------------------------------------------
