@@ -81,8 +81,10 @@ HandoutLayout::HandoutLayout(HandoutContent content, Pages pages) : content_(std
             ? std::max(1, static_cast<int>((kA4Landscape.height() - 2 * kMargin - kTitleHeight) /
                                            rowHeight()))
             : std::numeric_limits<int>::max();
+    // Counted wide: a page without end holds INT_MAX rows.
     const auto pagesOf = [&](const std::vector<Row>& rows) {
-        return (static_cast<int>(rows.size()) + rowsPerPage - 1) / rowsPerPage;
+        const auto perPage = static_cast<std::size_t>(rowsPerPage);
+        return (rows.size() + perPage - 1) / perPage;
     };
     // Cells as wide as the page allows; narrower, down to the width that still holds "Start",
     // and the idle line before each row cut to a bit, when that saves a page: a last frame
