@@ -140,8 +140,11 @@ check(sorted(os.listdir(folder)) == ["ancien.vcd"], f"read-only file: left {os.l
 # of some 30 MB, which the writer hands over 64 KiB at a time; strace counts the writes refused.
 trace = os.path.join(WORK, "writes.strace")
 text = b"Bonjour ! " * 104858
+# LeakSanitizer cannot work under strace's ptrace, and says so by a fatal error at exit: off for
+# this one run of the sanitized build (the other runs check for leaks).
+traced_env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
 result = subprocess.run(["strace", "-f", "-e", "trace=write", "-o", trace, COMMAND, "-", "-o",
-                         "/dev/full"], input=text, capture_output=True, timeout=300)
+                         "/dev/full"], input=text, capture_output=True, timeout=300, env=traced_env)
 err = result.stderr.decode("utf-8", "replace")
 with open(trace) as f:
     refused = [line for line in f if "ENOSPC" in line]
