@@ -21,5 +21,8 @@ cmake --build "$build" -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export LSAN_OPTIONS=suppressions=$PWD/tools/sanitizer-suppressions/leaks.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Sanitized code runs several times slower: 10 000 clicks of "Envoyer" took 293 s of QtTest's
+# 300 s for one test function. The limit is for a hung test, not a slow one.
+export QTEST_FUNCTION_TIMEOUT=1200000
 cd "$build"
 ctest --output-on-failure -j"$jobs"
