@@ -37,11 +37,10 @@ val strings(const std::vector<std::string>& texts) {
     if (texts.empty())
         return val::array();
     constexpr char kSeparator = '\x1f'; // the unit separator: no text of the model holds it
-    std::string joined;
-    for (const std::string& text : texts) {
-        if (!joined.empty() || &text != &texts.front())
-            joined += kSeparator;
-        joined += text;
+    std::string joined = texts.front();
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+        joined += kSeparator;
+        joined += texts[i];
     }
     return val(joined).call<val>("split", std::string(1, kSeparator));
 }
@@ -266,14 +265,12 @@ public:
     // A cell's name as drawn in it, and as a screen reader says it: asked for the cells drawn,
     // not the whole line's thousands at each edit.
     std::string cellName(int cell) const {
-        const auto& cells = lesson_.cells();
-        return cell >= 0 && std::size_t(cell) < cells.size() ? frame::bitName(cells[cell].bit)
-                                                              : std::string();
+        const frame::PlacedBit* placed = cellAt(cell);
+        return placed ? frame::bitName(placed->bit) : std::string();
     }
     std::string spokenName(int cell) const {
-        const auto& cells = lesson_.cells();
-        return cell >= 0 && std::size_t(cell) < cells.size() ? frame::cellSpokenName(cells[cell])
-                                                              : std::string();
+        const frame::PlacedBit* placed = cellAt(cell);
+        return placed ? frame::cellSpokenName(*placed) : std::string();
     }
 
     // The words under the line for a cell (-1: none chosen).
@@ -501,6 +498,12 @@ private:
         state_ = lesson_.state();
         edit();
         lesson_.update(state_);
+    }
+
+    // The line's cell of that number, none past its ends.
+    const frame::PlacedBit* cellAt(int cell) const {
+        const auto& cells = lesson_.cells();
+        return cell >= 0 && std::size_t(cell) < cells.size() ? &cells[std::size_t(cell)] : nullptr;
     }
 
     static val steps(double least, double most, bool time) {
