@@ -26,50 +26,27 @@ def check(condition, message):
         failures.append(message)
 
 
-def own_display():
-    """An X server of the projector's size, with openbox, on the first free display."""
-    n = 140
-    while os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
-        n += 1
-    # -noreset: without it the server resets when its last client leaves, and the window
-    # manager, connecting just after the check below has left, can find it resetting.
-    server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                               "-noreset"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    display = f":{n}"
-    started = [server]
-    try:
-        # Deadlines for a loaded machine: the suite runs other X servers and browsers beside it.
-        wait_until(lambda: subprocess.run(["xdpyinfo", "-display", display], capture_output=True)
-                   .returncode == 0, "the X server", timeout=30)
-        said = tempfile.TemporaryFile()
-        manager = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=display),
-                                   stdout=subprocess.DEVNULL, stderr=said)
-        started.insert(0, manager)
-
-        def managing():
-            if manager.poll() is not None:
-                said.seek(0)
-                raise AssertionError(f"openbox ended: {said.read().decode().strip()}")
-            return b"window id" in subprocess.run(
-                ["xprop", "-display", display, "-root", "_NET_SUPPORTING_WM_CHECK"],
-                capture_output=True).stdout
-        wait_until(managing, "the window manager", timeout=30)
-    except AssertionError:
-        end(started)  # nothing left running when the test fails before it starts
-        raise
-    return display, started
+XSERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "test-env",
+                       "xserver.sh")
 
 
-def end(processes):
-    """Ended, not killed: a server killed leaves its lock file, and the display number with it."""
-    for process in processes:
-        if process is not None and process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+def own_display(state):
+    """An X server of the projector's size, with openbox, on the first free display: the
+    suite's own, at 1280 x 720."""
+    subprocess.run([XSERVER, "start", state, "1280x720"], check=True, timeout=120)
+    with open(os.path.join(state, "xserver.env")) as f:
+        return f.read().strip().split("=", 1)[1]
+
+
+def end(process):
+    """The program ended, and killed only if it does not end."""
+    if process is not None and process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
 
 
 def x(*args):
@@ -132,7 +109,8 @@ def all_tall(seen, names, where):
 
 
 os.makedirs(WORK, exist_ok=True)
-display, servers = own_display()
+xserver = os.path.join(WORK, "xserver")
+display = own_display(xserver)
 ENV = dict(os.environ, DISPLAY=display)
 config = tempfile.mkdtemp(prefix="quarnel-presentation.")
 program = None
@@ -177,7 +155,8 @@ try:
     all_tall(again, ["Start"], "after a restart")
     quit_program(program)
 finally:
-    end([program, *servers])
+    end(program)
+    subprocess.run([XSERVER, "stop", xserver], check=True, timeout=60)
     shutil.rmtree(config, ignore_errors=True)
 
 for failure in failures:
